@@ -1,0 +1,48 @@
+// Channel audio: sounds loaded whole, played on numbered channels with a
+// loop count (-1 endless), a busy test, stop and volume per channel.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Runtime;
+
+using SoundId = int;  // 0 is "no sound"
+
+// What the game asked of the audio, for tests and the script driver.
+struct AudioRecord {
+    enum class Kind { Play, Stop, Volume } kind;
+    int channel = 0;
+    std::string path;  // Play: the file
+    int loops = 0;
+    double volume = 1; // Volume: the new value; Play: the channel's volume
+    double at = 0;     // game clock
+};
+
+
+class Audio {
+public:
+    static constexpr int kChannels = 32;  // channels 1 to 31 are used; 0 is spare
+
+    virtual ~Audio() = default;
+    // Called once the runtime exists (resource folder, game clock).
+    virtual void attach(Runtime& runtime) { (void)runtime; }
+    // What was played, stopped or had its volume set since the last call.
+    virtual std::vector<AudioRecord> takeRecords() { return {}; }
+    // Loads the whole file (a path of the resource folder); 0 when it cannot
+    // be loaded or decoded.
+    virtual SoundId load(const std::string& path) = 0;
+    // loops: repeats after the first play; -1 until stopped.
+    virtual bool play(int channel, SoundId sound, int loops) = 0;
+    virtual bool isBusy(int channel) const = 0;
+    virtual void stop(int channel) = 0;
+    virtual void setVolume(int channel, double volume) = 0;
+    virtual double volume(int channel) const = 0;
+    // Called once a frame with the game clock.
+    virtual void update(double nowMs) { (void)nowMs; }
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "composer.h"
+
+namespace platform {
+
+void Composer::registerScene(const std::string& name, SceneFactory factory) {
+    factories_[name] = std::move(factory);
+}
+
+bool Composer::gotoScene(const std::string& name, const Fields& params) {
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return false;
+
+    if (current_) {
+        std::unique_ptr<Scene> old = std::move(current_);
+        old->hideWill();
+        old->hideDid();
+        old->destroy();
+        old->view->removeSelf();
+        left_.push_back(std::move(old));
+    }
+    current_ = it->second();
+    currentName_ = name;
+    Scene* scene = current_.get();
+    stageRoot_.insertAt(0, scene->view);
+    scene->create(params);
+    if (current_.get() != scene) return true;  // create went elsewhere already
+    scene->showWill(params);
+    if (current_.get() != scene) return true;
+    scene->showDid(params);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+fs::path Files::path(const std::string& name, Folder folder) const {
+    return (folder == Folder::Resources ? resources_ : documents_) / name;
+}
+
+std::optional<std::string> Files::read(const std::string& name, Folder folder) const {
+    std::ifstream in(path(name, folder), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool Files::exists(const std::string& name, Folder folder) const {
+    std::ifstream in(path(name, folder), std::ios::binary);
+    return bool(in);
+}
+
+bool Files::writeAtomic(const std::string& name, const std::string& content) const {
+    fs::path target = path(name, Folder::Documents);
+    fs::path temp = target;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const char* data = content.data();
+    size_t left = content.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool Files::remove(const std::string& name, Folder folder) const {
+    std::error_code ec;
+    return fs::remove(path(name, folder), ec);
+}
+
+std::optional<std::string> Files::setAside(const std::string& name, const std::string& suffix) const {
+    for (int i = 0; i < 1000; ++i) {
+        std::string candidate = name + "." + suffix + (i ? "-" + std::to_string(i) : "");
+        std::error_code ec;
+        if (fs::exists(path(candidate, Folder::Documents), ec)) continue;
+        fs::rename(path(name, Folder::Documents), path(candidate, Folder::Documents), ec);
+        if (ec) return std::nullopt;
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+fs::path Files::findResources(const fs::path& executableDir) {
+    const fs::path candidates[] = {
+        executableDir,
+        executableDir / "resources",
+        executableDir / ".." / "share" / "playshop",
+    };
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c / "assetData", ec)) return fs::weakly_canonical(c, ec);
+    }
+    return {};
+}
+
+fs::path Files::defaultDocuments() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        base = fs::temp_directory_path();
+    }
+    fs::path dir = base / "playshop";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// The resource folder (read-only generated content) and the documents
+// folder (the player's data). Whole-file reads and writes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class Folder { Documents, Resources };
+
+class Files {
+public:
+    Files(std::filesystem::path resources, std::filesystem::path documents)
+        : resources_(std::move(resources)), documents_(std::move(documents)) {}
+
+    const std::filesystem::path& resources() const { return resources_; }
+    const std::filesystem::path& documents() const { return documents_; }
+    std::filesystem::path path(const std::string& name, Folder folder) const;
+
+    std::optional<std::string> read(const std::string& name, Folder folder) const;
+    bool exists(const std::string& name, Folder folder) const;
+    // Replaces the file in the documents folder atomically: a temporary file
+    // in the same folder, flushed to disk, then renamed over the old one. On
+    // failure the old file stays as it was and false is returned.
+    bool writeAtomic(const std::string& name, const std::string& content) const;
+    bool remove(const std::string& name, Folder folder) const;
+    // Renames a documents file to a new name beside it; returns the new name.
+    std::optional<std::string> setAside(const std::string& name, const std::string& suffix) const;
+
+    // Where the resource folder is: next to the executable, or in the
+    // install prefix's data folder. Empty when neither has the content.
+    static std::filesystem::path findResources(const std::filesystem::path& executableDir);
+    // The user's data folder for the game (created when missing).
+    static std::filesystem::path defaultDocuments();
+
+private:
+    std::filesystem::path resources_;
+    std::filesystem::path documents_;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// Small device services: alerts drawn by the game as a modal panel, the
+// address opener, the status bar, the busy indicator, lifecycle events and
+// whether we run in the development environment.
+#pragma once
+
+#include "event_bus.h"
+#include "stage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AlertInfo {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+};
+
+// Alerts are drawn as a panel on the stage's overlay that swallows every
+// touch beneath it; the pressed button's index (from 1) reaches the callback.
+class Alerts {
+public:
+    explicit Alerts(Stage& stage) : stage_(stage) {}
+    ~Alerts();
+    Alerts(const Alerts&) = delete;
+    Alerts& operator=(const Alerts&) = delete;
+
+    void show(AlertInfo info, std::function<void(int)> onPress = nullptr);
+    // The alert on top, if any.
+    const AlertInfo* current() const;
+    // Presses the named button of the alert on top; false when there is no
+    // such button.
+    bool press(const std::string& button);
+    size_t count() const { return open_.size(); }
+
+private:
+    struct Open {
+        AlertInfo info;
+        std::function<void(int)> onPress;
+        GroupPtr panel;
+    };
+    GroupPtr buildPanel(const AlertInfo& info);
+    void close(size_t index, int button);
+
+    Stage& stage_;
+    std::vector<std::shared_ptr<Open>> open_;
+};
+
+// Opens web addresses; the desktop opener goes through the system's URL
+// handler, never through a shell. Every address is recorded.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    void open(const std::string& address);
+    std::vector<std::string> takeOpened();
+
+protected:
+    virtual void launch(const std::string& address) { (void)address; }
+
+private:
+    std::vector<std::string> opened_;
+};
+
+struct DeviceState {
+    bool statusBarHidden = false;
+    bool busyIndicatorShown = false;
+    bool simulator = false;  // the development environment
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "runtime.h"
+
+#include <iostream>
+
+namespace platform {
+
+Runtime::Runtime(std::filesystem::path resources, std::filesystem::path documents,
+                 std::optional<uint32_t> seed, RuntimeServices services)
+    : random(seed),
+      composer(*stage.root()),
+      files(std::move(resources), std::move(documents)),
+      alerts(stage),
+      graphics_(std::move(services.graphics)),
+      audio_(std::move(services.audio)),
+      ads_(std::move(services.ads)),
+      urls_(std::move(services.urls)) {
+    if (!graphics_) graphics_ = std::make_unique<NullGraphics>();
+    if (!ads_) ads_ = std::make_unique<NoAds>();
+    if (!urls_) urls_ = std::make_unique<UrlOpener>();
+    if (audio_) audio_->attach(*this);
+    ads_->attach(*this);
+}
+
+Runtime::~Runtime() {
+    // Screens first: their destroy may still talk to the services.
+    tweens.cancelAll();
+    stage.root()->removeAll();
+    stage.overlay()->removeAll();
+}
+
+ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width, std::optional<double> height) {
+    auto image = std::make_shared<Image>();
+    image->filename = path;
+    auto size = graphics_->imageSize(path);
+    if (!size) {
+        image->missing = true;
+        if (reportedMissing_.insert(path).second)
+            std::cerr << "missing image: " << path << " (shown as a placeholder)\n";
+        size = Size{64, 64};
+    }
+    image->setSize(width.value_or(size->width), height.value_or(size->height));
+    return image;
+}
+
+TextPtr Runtime::newText(const std::string& text, const std::string& font, double size, double boxWidth,
+                         double boxHeight) {
+    auto t = std::make_shared<Text>();
+    t->text = text;
+    t->font = font;
+    t->size = size;
+    t->boxWidth = boxWidth;
+    t->boxHeight = boxHeight;
+    relayout(*t);
+    return t;
+}
+
+void Runtime::relayout(Text& text) {
+    Size s = graphics_->measureText(text.text, text.font, text.size, text.boxWidth, text.boxHeight);
+    text.setSize(s.width, s.height);
+}
+
+RectPtr Runtime::newRect(double width, double height) {
+    auto r = std::make_shared<Rect>();
+    r->setSize(width, height);
+    return r;
+}
+
+void Runtime::frame(double ms) {
+    clock.advance(ms);
+    tweens.update(clock.now());
+    if (audio_) audio_->update(clock.now());
+    ads_->update(clock.now());
+    composer.releaseLeftScenes();
+}
+
+void Runtime::touch(Phase phase, double x, double y) {
+    stage.touch(phase, x, y);
+    composer.releaseLeftScenes();
+}
+
+void Runtime::lifecycle(const std::string& type) { bus.dispatch("system", Fields().set("type", type)); }
+
+}  // namespace platform

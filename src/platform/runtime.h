@@ -1,0 +1,88 @@
+// Everything mutable that a game runs on, in one object: the clock, the
+// random generator, the bus, the stage, tweens and timers, the screen
+// manager and the device services. Two runtimes never see each other.
+#pragma once
+
+#include "ads.h"
+#include "audio.h"
+#include "clock.h"
+#include "composer.h"
+#include "event_bus.h"
+#include "files.h"
+#include "graphics.h"
+#include "native.h"
+#include "random.h"
+#include "stage.h"
+#include "tween.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace platform {
+
+constexpr double kCanvasWidth = 1136;
+constexpr double kCanvasHeight = 768;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+struct RuntimeServices {
+    std::unique_ptr<Graphics> graphics;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<AdService> ads;
+    std::unique_ptr<UrlOpener> urls;
+};
+
+class Runtime {
+public:
+    Runtime(std::filesystem::path resources, std::filesystem::path documents,
+            std::optional<uint32_t> seed, RuntimeServices services);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Clock clock;
+    Random random;
+    EventBus bus;
+    Stage stage;
+    Tweens tweens;
+    Composer composer;
+    Files files;
+    Alerts alerts;
+    DeviceState device;
+
+    Graphics& graphics() { return *graphics_; }
+    Audio& audio() { return *audio_; }
+    AdService& ads() { return *ads_; }
+    UrlOpener& urls() { return *urls_; }
+
+    // An image of the resource folder at its own size, or at the given one. A
+    // missing file is logged once and shown as a placeholder box.
+    ImagePtr newImage(const std::string& path, std::optional<double> width = std::nullopt,
+                      std::optional<double> height = std::nullopt);
+    TextPtr newText(const std::string& text, const std::string& font, double size,
+                    double boxWidth = 0, double boxHeight = 0);
+    RectPtr newRect(double width, double height);
+    // Measures the text again after its string or font changed.
+    void relayout(Text& text);
+
+    // Advances the game clock by ms and runs what falls due: tweens, timers,
+    // audio and the advertising service. Screens left meanwhile are released.
+    void frame(double ms);
+    // One touch phase in canvas units; screens left meanwhile are released.
+    void touch(Phase phase, double x, double y);
+    // Application lifecycle ("applicationStart", "applicationSuspend",
+    // "applicationResume") raised on the bus as the event "system".
+    void lifecycle(const std::string& type);
+
+private:
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<UrlOpener> urls_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace platform

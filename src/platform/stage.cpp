@@ -1,0 +1,126 @@
+#include "stage.h"
+
+#include <cmath>
+#include <set>
+
+namespace platform {
+
+Stage::Stage() : root_(std::make_shared<Group>()), overlay_(std::make_shared<Group>()) {
+    root_->name = "stage";
+    overlay_->name = "overlay";
+}
+
+void Stage::hitTestInto(const ObjectPtr& object, double x, double y, std::vector<ObjectPtr>& out) const {
+    if (!object->isVisible || object->isRemoved() || object->alpha <= 0) return;
+    if (object->kind() == Kind::Group) {
+        auto* g = static_cast<Group*>(object.get());
+        auto children = g->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) hitTestInto(*it, x, y, out);
+        return;
+    }
+    auto box = object->localBox();
+    auto inv = object->stageTransform().inverse();
+    if (!box || !inv) return;
+    Point p = inv->apply({x, y});
+    if (box->contains(p.x, p.y)) out.push_back(object);
+}
+
+std::vector<ObjectPtr> Stage::hitTest(double x, double y) const {
+    std::vector<ObjectPtr> out;
+    hitTestInto(overlay_, x, y, out);
+    hitTestInto(root_, x, y, out);
+    return out;
+}
+
+bool Stage::deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits) {
+    // Each object hears an event once: the hit object first, then the groups
+    // that hold it, then the next object below.
+    std::set<const DisplayObject*> heard;
+    for (const auto& hit : hits) {
+        for (ObjectPtr o = hit; o;) {
+            if (heard.insert(o.get()).second && !o->isRemoved() && o->deliver(kind, event)) return true;
+            Group* p = o->parent();
+            o = p ? p->shared_from_this() : nullptr;
+        }
+    }
+    return false;
+}
+
+void Stage::touch(Phase phase, double x, double y) {
+    if (phase == Phase::Began) {
+        touching_ = true;
+        startX_ = x;
+        startY_ = y;
+        movedFar_ = false;
+        focus_.reset();
+        auto hits = hitTest(x, y);
+        beganOn_ = hits.empty() ? std::weak_ptr<DisplayObject>() : hits.front();
+    } else if (!touching_) {
+        return;
+    }
+    if (std::hypot(x - startX_, y - startY_) > kTapSlop) movedFar_ = true;
+
+    TouchEvent event{phase, x, y, startX_, startY_, false, nullptr};
+    auto focused = focus_.lock();
+    if (focused && (focused->isRemoved())) {
+        focus_.reset();
+        focused = nullptr;
+    }
+    if (focused) {
+        focused->deliver("touch", event);
+    } else {
+        deliverDownwards("touch", event, hitTest(x, y));
+    }
+
+    if (phase == Phase::Ended || phase == Phase::Cancelled) {
+        touching_ = false;
+        focus_.reset();
+        if (phase == Phase::Ended && !movedFar_) {
+            auto hits = hitTest(x, y);
+            auto began = beganOn_.lock();
+            if (!hits.empty() && began && hits.front() == began) {
+                TouchEvent tap{Phase::Ended, x, y, startX_, startY_, true, nullptr};
+                deliverDownwards("tap", tap, hits);
+            }
+        }
+        beganOn_.reset();
+    }
+}
+
+// --- PushButton ------------------------------------------------------------
+
+PushButton::PushButton(ImagePtr normal, ImagePtr pressed, Stage& stage)
+    : normal_(std::move(normal)), pressed_(std::move(pressed)), stage_(stage) {
+    type = "button";
+    insert(normal_);
+    insert(pressed_);
+    pressed_->isVisible = false;
+    addListener("touch", [this](TouchEvent& e) { return handle(e); });
+}
+
+bool PushButton::handle(TouchEvent& event) {
+    auto self = shared_from_this();
+    auto box = normal_->contentBounds();
+    bool inside = box && box->contains(event.x, event.y);
+    switch (event.phase) {
+        case Phase::Began:
+            stage_.setFocus(self);
+            normal_->isVisible = false;
+            pressed_->isVisible = true;
+            break;
+        case Phase::Moved:
+            normal_->isVisible = !inside;
+            pressed_->isVisible = inside;
+            break;
+        case Phase::Ended:
+        case Phase::Cancelled:
+            stage_.setFocus(nullptr);
+            normal_->isVisible = true;
+            pressed_->isVisible = false;
+            if (event.phase == Phase::Ended && inside && onRelease) onRelease(*this);
+            break;
+    }
+    return true;
+}
+
+}  // namespace platform

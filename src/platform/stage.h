@@ -1,0 +1,65 @@
+// The stage: the top group of the scene graph, an overlay layer above it
+// (alerts, advertisement cards), and touch delivery.
+//
+// One touch at a time. Delivery hit-tests from the topmost drawn object
+// downwards; a listener on a group hears touches on any of its children; an
+// unconsumed event goes on to the next object below. An object that takes the
+// focus receives every later phase of the touch wherever the finger goes. A
+// tap is a touch that begins and ends on the same object without moving far.
+#pragma once
+
+#include "display.h"
+
+#include <vector>
+
+namespace platform {
+
+class Stage {
+public:
+    Stage();
+
+    const GroupPtr& root() const { return root_; }
+    const GroupPtr& overlay() const { return overlay_; }
+
+    void setFocus(const ObjectPtr& object) { focus_ = object; }
+    ObjectPtr focus() const { return focus_.lock(); }
+
+    // Feeds one touch phase, in canvas units.
+    void touch(Phase phase, double x, double y);
+
+    // Objects under the point that can be hit, topmost first (hidden and
+    // removed objects never; fully transparent ones neither).
+    std::vector<ObjectPtr> hitTest(double x, double y) const;
+
+    // How far a touch may move and still count as a tap.
+    static constexpr double kTapSlop = 12;
+
+private:
+    bool deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits);
+    void hitTestInto(const ObjectPtr& object, double x, double y, std::vector<ObjectPtr>& out) const;
+
+    GroupPtr root_;
+    GroupPtr overlay_;
+    std::weak_ptr<DisplayObject> focus_;
+    bool touching_ = false;
+    double startX_ = 0, startY_ = 0;
+    bool movedFar_ = false;
+    std::weak_ptr<DisplayObject> beganOn_;
+};
+
+// A push button: shows its normal image, its pressed image while the finger
+// is down on it, and calls onRelease when the finger is lifted inside it.
+class PushButton : public Group {
+public:
+    PushButton(ImagePtr normal, ImagePtr pressed, Stage& stage);
+    std::function<void(PushButton&)> onRelease;
+    const ImagePtr& normalImage() const { return normal_; }
+    const ImagePtr& pressedImage() const { return pressed_; }
+
+private:
+    bool handle(TouchEvent& event);
+    ImagePtr normal_, pressed_;
+    Stage& stage_;
+};
+
+}  // namespace platform

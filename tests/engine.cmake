@@ -1,0 +1,21 @@
+# Unit tests of the platform and the game modules, screen tests and flow tests,
+# all in one executable.
+file(GLOB engine_test_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/flows/*.cpp)
+if(engine_test_sources)
+  add_executable(playshop_tests ${engine_test_sources})
+  target_include_directories(playshop_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(playshop_tests PRIVATE GTest::gtest_main GTest::gmock game platform)
+  if(TARGET automation)
+    target_link_libraries(playshop_tests PRIVATE automation)
+  endif()
+  target_compile_definitions(playshop_tests PRIVATE
+    PLAYSHOP_RESOURCES_DIR="${PLAYSHOP_RESOURCES}"
+    PLAYSHOP_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+  if(TARGET content)
+    add_dependencies(playshop_tests content)
+  endif()
+  gtest_discover_tests(playshop_tests DISCOVERY_TIMEOUT 60)
+endif()
