@@ -6,18 +6,22 @@ void Composer::registerScene(const std::string& name, SceneFactory factory) {
     factories_[name] = std::move(factory);
 }
 
+void Composer::leave() {
+    if (!current_) return;
+    std::unique_ptr<Scene> old = std::move(current_);
+    currentName_.clear();
+    old->hideWill();
+    old->hideDid();
+    old->destroy();
+    old->view->removeSelf();
+    left_.push_back(std::move(old));
+}
+
 bool Composer::gotoScene(const std::string& name, const Fields& params) {
     auto it = factories_.find(name);
     if (it == factories_.end()) return false;
 
-    if (current_) {
-        std::unique_ptr<Scene> old = std::move(current_);
-        old->hideWill();
-        old->hideDid();
-        old->destroy();
-        old->view->removeSelf();
-        left_.push_back(std::move(old));
-    }
+    leave();
     current_ = it->second();
     currentName_ = name;
     Scene* scene = current_.get();

@@ -39,6 +39,9 @@ public:
     // Returns false (and changes nothing) for an unknown name.
     bool gotoScene(const std::string& name, const Fields& params = {});
 
+    // Hides and destroys the current screen without entering another.
+    void leave();
+
     Scene* current() const { return current_.get(); }
     const std::string& currentName() const { return currentName_; }
 

@@ -1,0 +1,60 @@
+// All audio of the game. Screens raise named events on the bus; the sound
+// manager plays effects on channels 1 to 30 (the first free one), music on
+// channel 31, and answers the two mute toggles.
+#pragma once
+
+#include "globals.h"
+#include "platform/audio.h"
+#include "platform/event_bus.h"
+#include "platform/random.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class SoundManager {
+public:
+    static constexpr int kFirstEffectChannel = 1;
+    static constexpr int kLastEffectChannel = 30;
+    static constexpr int kMusicChannel = 31;
+
+    SoundManager(platform::EventBus& bus, platform::Audio& audio, platform::Random& random, PlayState& state)
+        : bus_(bus), audio_(audio), random_(random), state_(state) {}
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // Loads every sound file whole; a file that cannot be loaded is named on
+    // standard error and its event plays nothing.
+    void load();
+    // Binds every sound event on the bus.
+    void initialize();
+
+    static const std::map<std::string, std::vector<std::string>>& effects();
+    static const std::map<std::string, std::string>& music();
+
+    const std::optional<std::string>& currentTrack() const { return currentTrack_; }
+    std::optional<int> lastChannel(const std::string& effect) const;
+
+private:
+    void playEffect(const std::string& effect, const platform::Event& e);
+    void stopEffect(const platform::Event& e);
+    void switchMusic(const std::string& track);
+    void toggleEffects(const platform::Event& e);
+    void toggleMusic(const platform::Event& e);
+    void listen(const std::string& name, platform::Handler handler);
+
+    platform::EventBus& bus_;
+    platform::Audio& audio_;
+    platform::Random& random_;
+    PlayState& state_;
+    std::map<std::string, platform::SoundId> sounds_;  // file name to loaded sound
+    std::map<std::string, int> lastChannel_;
+    std::optional<std::string> currentTrack_;
+    std::vector<std::pair<std::string, platform::Listener>> listeners_;
+};
+
+}  // namespace game

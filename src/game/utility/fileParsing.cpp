@@ -1,0 +1,90 @@
+#include "utility/fileParsing.h"
+
+#include "globals.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace game {
+
+namespace {
+
+// Keeps the keys the game reads to their types; a wrong one reads as fresh.
+Json withSoundTypes(Json record) {
+    const Json fresh = FileParsing::freshRecord();
+    if (record.contains("credits")) {
+        const Json& c = record["credits"];
+        if (c.is_number_integer()) {
+        } else if (c.is_number() && std::isfinite(c.get<double>())) {
+            record["credits"] = static_cast<long long>(std::floor(c.get<double>()));
+        } else {
+            std::cerr << FileParsing::kSaveFile << ": credits is not a number; reading it as "
+                      << fresh["credits"] << "\n";
+            record["credits"] = fresh["credits"];
+        }
+    }
+    for (const auto& [mode, locked] : LOCKED_MODES) {
+        if (record.contains(mode) && !record[mode].is_boolean()) {
+            std::cerr << FileParsing::kSaveFile << ": " << mode << " is not true or false; reading it as "
+                      << (locked ? "true" : "false") << "\n";
+            record[mode] = locked;
+        }
+    }
+    return record;
+}
+
+}  // namespace
+
+Json FileParsing::freshRecord() {
+    Json record = Json::object();
+    record["high_score"] = Json::object();
+    record["credits"] = STARTING_COINS;
+    for (const auto& [mode, locked] : LOCKED_MODES) record[mode] = locked;
+    return record;
+}
+
+Json FileParsing::getUserData() const {
+    if (!getIfStoreDataExists()) cacheInitialStoreData();
+    auto record = getStoreData();
+    if (record && record->is_object()) return withSoundTypes(std::move(*record));
+
+    // A damaged save: keep it aside for a grown-up to look at, start afresh.
+    if (auto aside = files_.setAside(kSaveFile, "damaged")) {
+        std::cerr << kSaveFile << " could not be read; kept it as " << *aside << " and started a fresh save\n";
+    } else {
+        std::cerr << kSaveFile << " could not be read; started a fresh save\n";
+    }
+    cacheInitialStoreData();
+    return freshRecord();
+}
+
+void FileParsing::saveShopData(const Json& record) const { saveData(record, kSaveFile); }
+
+void FileParsing::deleteUserData() const { files_.remove(kSaveFile, platform::Folder::Documents); }
+
+bool FileParsing::getIfStoreDataExists() const { return getIfFileExists(kSaveFile, platform::Folder::Documents); }
+
+std::optional<Json> FileParsing::getStoreData() const { return loadData(kSaveFile); }
+
+void FileParsing::cacheInitialStoreData() const { saveData(freshRecord(), kSaveFile); }
+
+std::optional<Json> FileParsing::loadData(const std::string& name, platform::Folder folder) const {
+    auto text = files_.read(name, folder);
+    if (!text) return std::nullopt;
+    Json value = Json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+bool FileParsing::saveData(const Json& value, const std::string& name) const {
+    if (files_.writeAtomic(name, value.dump())) return true;
+    std::cerr << "could not write " << name << " in " << files_.documents().string()
+              << "; the previous file is unchanged\n";
+    return false;
+}
+
+bool FileParsing::getIfFileExists(const std::string& name, platform::Folder folder) const {
+    return files_.exists(name, folder);
+}
+
+}  // namespace game

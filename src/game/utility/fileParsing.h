@@ -1,0 +1,45 @@
+// The saved progress, userShopData.json in the documents folder, and plain
+// JSON file reading for the layouts. The store keeps nothing in memory:
+// every read goes to the file, every change is on disk when the call returns.
+#pragma once
+
+#include "platform/files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+using Json = nlohmann::json;
+
+class FileParsing {
+public:
+    static constexpr const char* kSaveFile = "userShopData.json";
+
+    explicit FileParsing(const platform::Files& files) : files_(files) {}
+
+    // The saved record; writes the fresh save first when there is none. A
+    // file that does not decode to an object is set aside and replaced by a
+    // fresh save; keys of the wrong type read as their fresh values.
+    Json getUserData() const;
+    void saveShopData(const Json& record) const;
+    void deleteUserData() const;
+    bool getIfStoreDataExists() const;
+    std::optional<Json> getStoreData() const;
+    void cacheInitialStoreData() const;
+
+    std::optional<Json> loadData(const std::string& name,
+                                 platform::Folder folder = platform::Folder::Documents) const;
+    // Returns whether the file was written; on failure the old file stays.
+    bool saveData(const Json& value, const std::string& name) const;
+    bool getIfFileExists(const std::string& name, platform::Folder folder) const;
+
+    static Json freshRecord();
+
+private:
+    const platform::Files& files_;
+};
+
+}  // namespace game
