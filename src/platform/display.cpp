@@ -103,10 +103,16 @@ bool DisplayObject::deliver(const std::string& kind, TouchEvent& event) {
 
 // --- Group -----------------------------------------------------------------
 
+Group::~Group() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Group::insert(const ObjectPtr& child) { insertAt(children_.size(), child); }
 
 void Group::insertAt(size_t index, const ObjectPtr& child) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const DisplayObject* p = this; p; p = p->parent_)
+        if (p == child.get()) return;
     ObjectPtr keep = child;
     if (child->parent_) {
         Group* old = child->parent_;

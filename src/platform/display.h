@@ -113,8 +113,12 @@ private:
 class Group : public DisplayObject {
 public:
     Group() : DisplayObject(Kind::Group) { type = "displayGroup"; }
+    // Children that outlive their group (held by a tween or a callback) are
+    // left without a parent rather than pointing at it.
+    ~Group() override;
 
     // Inserting moves an object from its old parent to the top of this group.
+    // A group never goes into itself or into one of its own descendants.
     void insert(const ObjectPtr& child);
     void insertAt(size_t index, const ObjectPtr& child);
     void remove(const ObjectPtr& child);
