@@ -1,0 +1,56 @@
+// The script driver: a line-based language that drives the game as a
+// child's finger would and reads back what a player could see or hear.
+// Answers go to one stream, one line each; errors name the line number.
+#pragma once
+
+#include "main.h"
+#include "platform/runtime.h"
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace automation {
+
+class ScriptDriver {
+public:
+    ScriptDriver(platform::Runtime& rt, game::Game& game, std::ostream& out, std::ostream& err);
+
+    // Runs every line; stops at the first bad line. Returns 0 when all ran.
+    int run(std::istream& script);
+    // Runs one line; false (with a message on the error stream) when it is
+    // malformed or unknown.
+    bool runLine(const std::string& line, int lineNumber);
+
+    // Extra commands (for tools built on the driver): name to handler, which
+    // gets the line's words after the command and returns whether they were good.
+    using Command = std::function<bool(const std::vector<std::string>& args)>;
+    void addCommand(const std::string& name, Command command);
+
+private:
+    void advance(double ms);
+    void find(const std::string& name);
+    void buttons();
+    void texts();
+    void alert();
+    void save();
+    void sounds();
+    void urls();
+    void ads();
+    bool drag(const std::vector<double>& v);
+
+    platform::Runtime& rt_;
+    game::Game& game_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Command> extra_;
+};
+
+// Numbers as the driver prints them: rounded to hundredths, no trailing zeros.
+std::string formatNumber(double value);
+
+}  // namespace automation

@@ -1,0 +1,195 @@
+// playshop: starts the game in a window, or headless under the script driver.
+
+#include "automation/scriptDriver.h"
+#include "main.h"
+#include "platform/backends/mixer_audio.h"
+#include "platform/backends/sdl_graphics.h"
+#include "platform/backends/sdl_url_opener.h"
+#include "platform/backends/sdl_window.h"
+#include "platform/backends/simulated_ads.h"
+#include "platform/backends/virtual_audio.h"
+#include "platform/runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool simulator = false;
+    bool ads = true;
+    std::optional<std::string> script;
+    std::optional<uint32_t> seed;
+    fs::path documents;
+    fs::path resources;
+    game::Settings settings;
+};
+
+const char* kUsage =
+    "usage: playshop [options]\n"
+    "  --headless            no window and no sound device; the clock moves in exact frame steps\n"
+    "  --script FILE         run a script of the driver (FILE '-' reads standard input); implies --headless\n"
+    "  --seed N              fix the random generator so a run can be replayed\n"
+    "  --documents DIR       folder of the saved progress (default: the user's data folder)\n"
+    "  --resources DIR       folder of the game's content (default: found beside the program)\n"
+    "  --simulator           run as the development environment (a fresh save every launch)\n"
+    "  --fullscreen          open full screen\n"
+    "  --ads none|simulated  switch the advertising service off, or use the simulated one (default)\n"
+    "  --help, --version\n"
+    "Settings from the environment: PLAYSHOP_MORE_GAMES_LINK, PLAYSHOP_DEMO_GAME_URL,\n"
+    "PLAYSHOP_AD_APP_ID, PLAYSHOP_AD_REWARD_VIDEO_ZONE.\n";
+
+fs::path executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+void settingsFromEnvironment(game::Settings& s) {
+    auto take = [](const char* name, std::string& field) {
+        if (const char* v = std::getenv(name); v && *v) field = v;
+    };
+    take("PLAYSHOP_MORE_GAMES_LINK", s.MORE_GAMES_LINK);
+    take("PLAYSHOP_DEMO_GAME_URL", s.DEMO_GAME_URL);
+    take("PLAYSHOP_AD_APP_ID", s.AD_APP_ID);
+    take("PLAYSHOP_AD_REWARD_VIDEO_ZONE", s.AD_REWARD_VIDEO_ZONE);
+}
+
+// Returns an exit status when the program should stop at once.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "playshop " << PLAYSHOP_VERSION << "\n";
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--simulator") {
+            o.simulator = true;
+        } else if (a == "--script" || a == "--seed" || a == "--documents" || a == "--resources" || a == "--ads") {
+            auto v = value();
+            if (!v) {
+                std::cerr << "playshop: " << a << " needs a value\n" << kUsage;
+                return 2;
+            }
+            if (a == "--script") {
+                o.script = *v;
+                o.headless = true;
+            } else if (a == "--seed") {
+                try {
+                    size_t used = 0;
+                    unsigned long n = std::stoul(*v, &used);
+                    if (used != v->size()) throw std::invalid_argument(*v);
+                    o.seed = uint32_t(n);
+                } catch (...) {
+                    std::cerr << "playshop: --seed takes a whole number, not " << *v << "\n";
+                    return 2;
+                }
+            } else if (a == "--documents") {
+                o.documents = *v;
+            } else if (a == "--resources") {
+                o.resources = *v;
+            } else if (*v == "none" || *v == "simulated") {
+                o.ads = *v == "simulated";
+            } else {
+                std::cerr << "playshop: --ads takes none or simulated\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "playshop: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+bool chooseFolders(Options& o, const char* argv0) {
+    if (o.resources.empty()) o.resources = platform::Files::findResources(executableDir(argv0));
+#ifdef PLAYSHOP_BUILD_RESOURCES
+    if (o.resources.empty() && fs::is_directory(fs::path(PLAYSHOP_BUILD_RESOURCES) / "assetData"))
+        o.resources = PLAYSHOP_BUILD_RESOURCES;
+#endif
+    if (o.resources.empty() || !fs::is_directory(o.resources / "assetData")) {
+        std::cerr << "playshop: cannot find the game's content (assetData/); give it with --resources DIR\n";
+        return false;
+    }
+    if (o.documents.empty()) o.documents = platform::Files::defaultDocuments();
+    std::error_code ec;
+    fs::create_directories(o.documents, ec);
+    return true;
+}
+
+platform::RuntimeServices services(const Options& o) {
+    platform::RuntimeServices s;
+    s.graphics = std::make_unique<platform::SdlGraphics>(o.resources);
+    if (o.headless)
+        s.audio = std::make_unique<platform::VirtualAudio>();
+    else
+        s.audio = std::make_unique<platform::MixerAudio>();
+    if (o.ads)
+        s.ads = std::make_unique<platform::SimulatedAds>();
+    else
+        s.ads = std::make_unique<platform::NoAds>();
+    if (o.headless)
+        s.urls = std::make_unique<platform::UrlOpener>();
+    else
+        s.urls = std::make_unique<platform::SdlUrlOpener>();
+    return s;
+}
+
+int runScript(platform::Runtime& rt, game::Game& g, const std::string& script) {
+    automation::ScriptDriver driver(rt, g, std::cout, std::cerr);
+    if (script == "-") return driver.run(std::cin);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "playshop: cannot read the script " << script << "\n";
+        return 2;
+    }
+    return driver.run(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    settingsFromEnvironment(o.settings);
+    if (auto status = parse(argc, argv, o)) return *status;
+    if (!chooseFolders(o, argv[0])) return 2;
+
+    platform::Runtime rt(o.resources, o.documents, o.seed, services(o));
+    rt.device.simulator = o.simulator;
+    game::Game g(rt, o.settings);
+    g.start();
+    // The first frame of the title screen.
+    rt.frame(0);
+
+    if (o.headless) {
+        if (!o.script) {
+            std::cerr << "playshop: --headless needs a --script to run\n";
+            return 2;
+        }
+        return runScript(rt, g, *o.script);
+    }
+    platform::WindowOptions window;
+    window.fullscreen = o.fullscreen;
+    return platform::runWindow(rt, window);
+}
