@@ -10,6 +10,11 @@ Stage::Stage() : root_(std::make_shared<Group>()), overlay_(std::make_shared<Gro
     overlay_->name = "overlay";
 }
 
+Stage::~Stage() {
+    root_->removeAll();
+    overlay_->removeAll();
+}
+
 void Stage::hitTestInto(const ObjectPtr& object, double x, double y, std::vector<ObjectPtr>& out) const {
     if (!object->isVisible || object->isRemoved() || object->alpha <= 0) return;
     if (object->kind() == Kind::Group) {
@@ -32,13 +37,16 @@ std::vector<ObjectPtr> Stage::hitTest(double x, double y) const {
     return out;
 }
 
-bool Stage::deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits) {
+bool Stage::deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits,
+                             const std::set<const DisplayObject*>* only) {
     // Each object hears an event once: the hit object first, then the groups
     // that hold it, then the next object below.
     std::set<const DisplayObject*> heard;
     for (const auto& hit : hits) {
         for (ObjectPtr o = hit; o;) {
-            if (heard.insert(o.get()).second && !o->isRemoved() && o->deliver(kind, event)) return true;
+            bool allowed = !only || only->count(o.get());
+            if (heard.insert(o.get()).second && allowed && !o->isRemoved() && o->deliver(kind, event))
+                return true;
             Group* p = o->parent();
             o = p ? p->shared_from_this() : nullptr;
         }
@@ -53,8 +61,9 @@ void Stage::touch(Phase phase, double x, double y) {
         startY_ = y;
         movedFar_ = false;
         focus_.reset();
-        auto hits = hitTest(x, y);
-        beganOn_ = hits.empty() ? std::weak_ptr<DisplayObject>() : hits.front();
+        beganUnder_.clear();
+        for (const auto& hit : hitTest(x, y))
+            for (DisplayObject* o = hit.get(); o; o = o->parent()) beganUnder_.push_back(o->weak_from_this());
     } else if (!touching_) {
         return;
     }
@@ -76,14 +85,18 @@ void Stage::touch(Phase phase, double x, double y) {
         touching_ = false;
         focus_.reset();
         if (phase == Phase::Ended && !movedFar_) {
-            auto hits = hitTest(x, y);
-            auto began = beganOn_.lock();
-            if (!hits.empty() && began && hits.front() == began) {
-                TouchEvent tap{Phase::Ended, x, y, startX_, startY_, true, nullptr};
-                deliverDownwards("tap", tap, hits);
-            }
+            // Holding them keeps the pointers in the set valid for the delivery.
+            std::vector<ObjectPtr> began;
+            std::set<const DisplayObject*> beganSet;
+            for (const auto& weak : beganUnder_)
+                if (auto o = weak.lock()) {
+                    began.push_back(o);
+                    beganSet.insert(o.get());
+                }
+            TouchEvent tap{Phase::Ended, x, y, startX_, startY_, true, nullptr};
+            deliverDownwards("tap", tap, hitTest(x, y), &beganSet);
         }
-        beganOn_.reset();
+        beganUnder_.clear();
     }
 }
 
@@ -98,10 +111,14 @@ PushButton::PushButton(ImagePtr normal, ImagePtr pressed, Stage& stage)
     addListener("touch", [this](TouchEvent& e) { return handle(e); });
 }
 
+bool PushButton::isHeld() const { return stage_.focus().get() == this; }
+
 bool PushButton::handle(TouchEvent& event) {
     auto self = shared_from_this();
     auto box = normal_->contentBounds();
     bool inside = box && box->contains(event.x, event.y);
+    // A touch that began elsewhere and slid onto the button is not a press.
+    if (event.phase != Phase::Began && !isHeld()) return false;
     switch (event.phase) {
         case Phase::Began:
             stage_.setFocus(self);

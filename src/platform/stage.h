@@ -5,11 +5,15 @@
 // downwards; a listener on a group hears touches on any of its children; an
 // unconsumed event goes on to the next object below. An object that takes the
 // focus receives every later phase of the touch wherever the finger goes. A
-// tap is a touch that begins and ends on the same object without moving far.
+// tap is a touch that begins and ends on the same object without moving far:
+// it goes, top-down, to the objects under the finger when it ends that were
+// also under it when it began (a button's group hears a tap that began on its
+// label and ended on its background).
 #pragma once
 
 #include "display.h"
 
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -17,6 +21,11 @@ namespace platform {
 class Stage {
 public:
     Stage();
+    // Removes everything still on it, which also drops listeners that hold
+    // their own objects.
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
 
     const GroupPtr& root() const { return root_; }
     const GroupPtr& overlay() const { return overlay_; }
@@ -35,7 +44,9 @@ public:
     static constexpr double kTapSlop = 12;
 
 private:
-    bool deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits);
+    // Only objects in `only` hear the event, when it is given.
+    bool deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits,
+                          const std::set<const DisplayObject*>* only = nullptr);
     void hitTestInto(const ObjectPtr& object, double x, double y, std::vector<ObjectPtr>& out) const;
 
     GroupPtr root_;
@@ -44,7 +55,8 @@ private:
     bool touching_ = false;
     double startX_ = 0, startY_ = 0;
     bool movedFar_ = false;
-    std::weak_ptr<DisplayObject> beganOn_;
+    // Everything under the finger when the touch began, groups included.
+    std::vector<std::weak_ptr<DisplayObject>> beganUnder_;
 };
 
 // A push button: shows its normal image, its pressed image while the finger
@@ -58,6 +70,8 @@ public:
 
 private:
     bool handle(TouchEvent& event);
+    // Pressed by this touch: it began on the button, which holds the focus.
+    bool isHeld() const;
     ImagePtr normal_, pressed_;
     Stage& stage_;
 };
