@@ -246,6 +246,35 @@ TEST_P(ShelvesShopping, ProductsFitTheCart) {
     }
 }
 
+// The ui buttons laid over the shelves swallow touches: no spawner may lie
+// under a button that is shown. The shopping screens of the supermarket hide
+// both pan arrows; the aisles show pan_left at the start and pan_right after.
+TEST_P(ShelvesShopping, SpawnersStayClearOfTheButtons) {
+    const auto& c = GetParam();
+    auto ui = content::loadLayout("gameplay/ui");
+    if (ui.is_null()) GTEST_SKIP() << "gameplay/ui is not generated in this build";
+    auto s = store(c.key);
+    ASSERT_TRUE(s.is_object());
+    const int first = s["halves"][0];
+    auto spawners = content::loadLayout(c.folder + "/shopping_problems_" + c.key);
+    ASSERT_TRUE(spawners.is_object());
+    for (const auto& d : spawners["display_objects"]) {
+        std::string name = productOf(d);
+        bool onFirst = std::stoi(name.substr(c.prefix.size())) <= first;
+        double viewX = onFirst ? c.startX : c.panX;
+        Box b = box(d);
+        for (const auto& button : ui["display_objects"]) {
+            std::string bn = button.value("name", "");
+            if (bn == "pan_left" && (c.folder == "gameplay" || !onFirst)) continue;
+            if (bn == "pan_right" && (c.folder == "gameplay" || onFirst)) continue;
+            Box u = box(button);
+            bool apart = b.xMax + viewX <= u.xMin || u.xMax <= b.xMin + viewX || b.yMax <= u.yMin ||
+                         u.yMax <= b.yMin;
+            EXPECT_TRUE(apart) << name << " lies under " << bn;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ShelvesShopping, ::testing::ValuesIn(kShop),
                          [](const auto& info) { return info.param.key; });
 

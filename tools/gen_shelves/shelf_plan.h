@@ -21,10 +21,6 @@ constexpr double kH = 768;
 // Width of the shelf layer's art, enough for every start and pan position.
 constexpr double kLayerWidth = 2240;
 
-// The part of the view a shelf unit fills, in view x.
-constexpr double kUnitViewLeft = 480;
-constexpr double kUnitWidth = 610;
-
 // Layer x of the shelf layer at the start and after the pan, per screen.
 struct Pan {
     double startX;
@@ -56,6 +52,8 @@ struct Place {
 struct Plan {
     int rows = 3;
     double itemSize = 100;
+    double boardH = 18;           // height of a board's front edge
+    double unitWidth = 610;       // width of the products' part of a unit
     double unitLeft[2] = {0, 0};  // layer x of each unit's left edge
     std::vector<double> boardTop; // y of the top of each board (products stand on it)
     std::vector<Place> places;
@@ -63,20 +61,33 @@ struct Plan {
 
 inline Plan makePlan(const Store& s) {
     Plan plan;
+    // The part of the view a shelf unit fills, in view x.
+    double viewLeft = 480;
     if (s.kind == "aisle") {
         plan.rows = 2;
-        plan.itemSize = 130;
+        plan.itemSize = 120;
         plan.boardTop = {234, 412};
+        plan.boardH = 20;
+        viewLeft = 470;
+        plan.unitWidth = 530;
+    } else if (s.kind == "quick") {
+        plan.rows = 4;
+        plan.itemSize = 72;
+        plan.boardTop = {134, 228, 322, 416};
+        plan.boardH = 14;
+        viewLeft = 470;
+        plan.unitWidth = 530;
     } else {
         plan.rows = 3;
-        plan.itemSize = s.kind == "quick" ? 84 : 100;
+        plan.itemSize = 100;
         plan.boardTop = {172, 292, 412};
+        plan.boardH = 18;
     }
     // Laid out for the shopping screen's positions; the restocking screen's
     // positions see the same units (checked by the content tests).
     Pan pan = shoppingPan(s);
-    plan.unitLeft[0] = kUnitViewLeft - pan.startX;
-    plan.unitLeft[1] = kUnitViewLeft - pan.panX;
+    plan.unitLeft[0] = viewLeft - pan.startX;
+    plan.unitLeft[1] = viewLeft - pan.panX;
 
     size_t next = 0;
     for (int unit = 0; unit < 2; ++unit) {
@@ -84,7 +95,7 @@ inline Plan makePlan(const Store& s) {
         for (int row = 0; row < plan.rows; ++row) {
             // Spread the products over the boards, the extra ones on the upper boards.
             int inRow = count / plan.rows + (row < count % plan.rows ? 1 : 0);
-            double cell = kUnitWidth / inRow;
+            double cell = plan.unitWidth / inRow;
             for (int i = 0; i < inRow; ++i) {
                 Place p;
                 p.product = &s.products.at(next++);

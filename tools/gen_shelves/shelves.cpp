@@ -113,10 +113,9 @@ void hangingSign(cairo_t* cr, cairo_surface_t* glyph, double cx, double cy, doub
 }
 
 void shelfUnit(cairo_t* cr, const Store& s, const Plan& plan, int unit) {
-    const double left = plan.unitLeft[unit] - 34, right = plan.unitLeft[unit] + shop::kUnitWidth + 34;
-    const double top = plan.boardTop[0] - plan.itemSize - 26 -
-                       (plan.rows == 2 ? (plan.boardTop[1] - plan.boardTop[0]) - plan.itemSize - 30 : 0);
-    const double boardH = 20;
+    const double left = plan.unitLeft[unit] - 34, right = plan.unitLeft[unit] + plan.unitWidth + 34;
+    const double top = 50;  // just under the awning
+    const double boardH = plan.boardH;
     const Color wood = s.shelf;
     // Drop shadow on the wall.
     gen::roundedRectPath(cr, left + 10, top + 10, right - left, kFloorY - top, 14);
@@ -139,14 +138,14 @@ void shelfUnit(cairo_t* cr, const Store& s, const Plan& plan, int unit) {
     }
     for (const auto& p : plan.places) {
         if (p.unit != unit) continue;
-        double y = plan.boardTop[p.row] + 3;
-        gen::roundedRectPath(cr, p.x - 20, y, 40, 14, 4);
+        double y = plan.boardTop[p.row] + 3, th = boardH - 6;
+        gen::roundedRectPath(cr, p.x - 20, y, 40, th, 4);
         gen::fillAndOutline(cr, Color{1, 1, 1, 1}, Color::hex("#9e9e9e"), 1.5);
-        gen::roundedRectPath(cr, p.x - 16, y + 3, 8, 8, 2);
+        gen::roundedRectPath(cr, p.x - 16, y + 2, th - 4, th - 4, 2);
         gen::setColor(cr, p.product->color);
         cairo_fill(cr);
-        cairo_rectangle(cr, p.x - 4, y + 4, 18, 2.5);
-        cairo_rectangle(cr, p.x - 4, y + 8, 12, 2.5);
+        cairo_rectangle(cr, p.x - 4, y + th * 0.28, 18, 2.5);
+        cairo_rectangle(cr, p.x - 4, y + th * 0.6, 12, 2.5);
         gen::setColor(cr, Color::hex("#9e9e9e"));
         cairo_fill(cr);
     }
@@ -168,13 +167,13 @@ void drawBackground(const std::filesystem::path& resources, const Store& s, cons
     double leftEnd = plan.unitLeft[0] - 34;
     hangingSign(cr, sign, leftEnd / 2, 180, 100, s);
     // Between the units: a sign and a plant.
-    double gapL = plan.unitLeft[0] + shop::kUnitWidth + 34, gapR = plan.unitLeft[1] - 34;
+    double gapL = plan.unitLeft[0] + plan.unitWidth + 34, gapR = plan.unitLeft[1] - 34;
     double gapC = (gapL + gapR) / 2;
     hangingSign(cr, sign2, gapC, 190, std::min(96.0, (gapR - gapL) / 2 - 16), s);
     plant(cr, gapC, kFloorY + 40);
     for (int unit = 0; unit < 2; ++unit) shelfUnit(cr, s, plan, unit);
     // Past the second unit, another plant.
-    double farL = plan.unitLeft[1] + shop::kUnitWidth + 34;
+    double farL = plan.unitLeft[1] + plan.unitWidth + 34;
     if (shop::kLayerWidth - farL > 60) plant(cr, (farL + shop::kLayerWidth) / 2 + 10, kFloorY + 40);
     awning(cr, s);
     cairo_surface_destroy(sign);
