@@ -1,0 +1,171 @@
+#include "platform/backends/sdl_window.h"
+
+#include "platform/backends/sdl_graphics.h"
+#include "platform/backends/stage_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// A long pause (a suspended game, a dragged window) counts as this much, so
+// the game resumes where it was.
+constexpr double kMaxFrameMs = 100;
+
+// The one touch: the mouse or a single finger, whichever began first.
+class TouchMapper {
+public:
+    explicit TouchMapper(Runtime& runtime) : runtime_(runtime) {}
+
+    void handle(const SDL_Event& event, SDL_Window* window) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+                if (active_ == Source::None) begin(Source::Mouse, 0, fromWindow(window, event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || active_ != Source::Mouse) return;
+                send(Phase::Moved, fromWindow(window, event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+                if (active_ == Source::Mouse) end(fromWindow(window, event.button.x, event.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (active_ == Source::None) begin(Source::Finger, event.tfinger.fingerId, fromFinger(event));
+                break;
+            case SDL_FINGERMOTION:
+                if (active_ == Source::Finger && event.tfinger.fingerId == finger_) send(Phase::Moved, fromFinger(event));
+                break;
+            case SDL_FINGERUP:
+                if (active_ == Source::Finger && event.tfinger.fingerId == finger_) end(fromFinger(event));
+                break;
+            default: break;
+        }
+    }
+
+private:
+    enum class Source { None, Mouse, Finger };
+
+    static Point fromWindow(SDL_Window* window, int x, int y) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        return {x * kCanvasWidth / std::max(1, w), y * kCanvasHeight / std::max(1, h)};
+    }
+    static Point fromFinger(const SDL_Event& event) {
+        return {event.tfinger.x * kCanvasWidth, event.tfinger.y * kCanvasHeight};
+    }
+
+    void begin(Source source, SDL_FingerID finger, Point p) {
+        active_ = source;
+        finger_ = finger;
+        send(Phase::Began, p);
+    }
+    void end(Point p) {
+        active_ = Source::None;
+        send(Phase::Ended, p);
+    }
+    void send(Phase phase, Point p) { runtime_.touch(phase, p.x, p.y); }
+
+    Runtime& runtime_;
+    Source active_ = Source::None;
+    SDL_FingerID finger_ = 0;
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool openWindow(Window& out, const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  int(kCanvasWidth), int(kCanvasHeight), flags);
+    if (!out.window) return false;
+    out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+    return out.renderer != nullptr;
+}
+
+// Where the window's pixels are: the canvas stretched over the whole drawable
+// size (which is larger than the window on high-density displays).
+Affine canvasToOutput(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return Affine::scale(std::max(1, w) / kCanvasWidth, std::max(1, h) / kCanvasHeight);
+}
+
+}  // namespace
+
+int runWindow(Runtime& runtime, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "cannot start the video: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    int status = 0;
+    {
+        Window win;
+        if (!openWindow(win, options)) {
+            std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+            status = 1;
+        } else {
+            std::unique_ptr<SdlGraphics> ownGraphics;
+            auto* graphics = dynamic_cast<SdlGraphics*>(&runtime.graphics());
+            if (!graphics) {
+                ownGraphics = std::make_unique<SdlGraphics>(runtime.files.resources());
+                graphics = ownGraphics.get();
+            }
+            StageRenderer stageRenderer(win.renderer, *graphics);
+            TouchMapper touches(runtime);
+
+            const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+            const double frameMs = kFrameMs;
+            Uint64 last = SDL_GetPerformanceCounter();
+            bool running = true;
+            while (running) {
+                SDL_Event event;
+                while (SDL_PollEvent(&event)) {
+                    switch (event.type) {
+                        case SDL_QUIT:
+                        case SDL_APP_TERMINATING: running = false; break;
+                        case SDL_APP_WILLENTERBACKGROUND: runtime.lifecycle("applicationSuspend"); break;
+                        case SDL_APP_DIDENTERFOREGROUND: runtime.lifecycle("applicationResume"); break;
+                        default: touches.handle(event, win.window); break;
+                    }
+                }
+                if (!running) break;
+
+                Uint64 now = SDL_GetPerformanceCounter();
+                double elapsed = double(now - last) / ticksPerMs;
+                last = now;
+                runtime.frame(std::min(elapsed, kMaxFrameMs));
+                if (options.onFrame && !options.onFrame(runtime)) running = false;
+
+                stageRenderer.draw(runtime.stage, canvasToOutput(win.renderer));
+                SDL_RenderPresent(win.renderer);
+
+                // Without vsync (or when it runs faster), hold the frame rate.
+                double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerMs;
+                if (spent < frameMs) SDL_Delay(Uint32(frameMs - spent));
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The game in a window: a resizable 1136 by 768 window (or full screen)
+// whose canvas stretches to fill it, mouse and finger as one touch, 60 frames
+// a second on the real time between frames.
+#pragma once
+
+#include "platform/runtime.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct WindowOptions {
+    bool fullscreen = false;
+    std::string title = "Playshop";
+    // Called every frame after the game's update and before drawing; the
+    // window closes when it returns false.
+    std::function<bool(Runtime&)> onFrame;
+};
+
+// Runs until the window is closed (or onFrame says so). Draws with the
+// runtime's graphics when they are SdlGraphics, with its own otherwise.
+// Returns 0, or 1 when no window could be opened.
+int runWindow(Runtime& runtime, const WindowOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/backends/stage_renderer.h"
+
+#include "platform/backends/sdl_graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace platform {
+
+namespace {
+
+// Drops text textures not drawn for this many frames.
+constexpr uint64_t kTextKeepFrames = 120;
+
+constexpr SDL_Color kPlaceholderFill{255, 0, 255, 70};
+constexpr SDL_Color kPlaceholderInk{255, 0, 255, 255};
+constexpr double kPlaceholderLine = 3;
+
+Uint8 channel(double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+SDL_Color modulate(const Color& c, double alpha) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+size_t hashCombine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+
+size_t textKey(const Text& text, int pixelSize, int wrapWidth) {
+    size_t h = std::hash<std::string>{}(text.text);
+    h = hashCombine(h, std::hash<std::string>{}(text.font));
+    h = hashCombine(h, std::hash<std::string>{}(text.align));
+    h = hashCombine(h, size_t(pixelSize));
+    return hashCombine(h, size_t(wrapWidth));
+}
+
+}  // namespace
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer, SdlGraphics& graphics)
+    : renderer_(renderer), graphics_(graphics) {}
+
+StageRenderer::~StageRenderer() {
+    for (auto& [path, texture] : images_)
+        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, entry] : texts_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void StageRenderer::draw(const Stage& stage, const Affine& view) {
+    ++frame_;
+    view_ = view;
+    rasterScale_ = std::sqrt(std::abs(view.a * view.d - view.b * view.c));
+    if (rasterScale_ <= 0) rasterScale_ = 1;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawObject(*stage.root(), view_, 1);
+    drawObject(*stage.overlay(), view_, 1);
+    flush();
+    dropUnusedTexts();
+}
+
+void StageRenderer::drawObject(const DisplayObject& object, const Affine& parentTransform, double parentAlpha) {
+    if (!object.isVisible || object.isRemoved()) return;
+    double alpha = parentAlpha * object.alpha;
+    if (alpha <= 0) return;
+    Affine m = parentTransform * object.localTransform();
+    switch (object.kind()) {
+        case Kind::Group:
+            for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, m, alpha);
+            break;
+        case Kind::Image: drawImage(static_cast<const Image&>(object), m, alpha); break;
+        case Kind::Rect: drawRect(static_cast<const Rect&>(object), m, alpha); break;
+        case Kind::Text: drawText(static_cast<const Text&>(object), m, alpha); break;
+    }
+}
+
+void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
+    SDL_Texture* texture = image.missing ? nullptr : imageTexture(image.filename);
+    if (!texture) {
+        drawPlaceholder(image, m, alpha);
+        return;
+    }
+    if (auto box = image.localBox()) quad(texture, m, *box, modulate(image.fill, alpha));
+}
+
+void StageRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
+    if (auto box = rect.localBox()) quad(nullptr, m, *box, modulate(rect.fill, alpha));
+}
+
+void StageRenderer::drawText(const Text& text, const Affine& m, double alpha) {
+    if (text.text.empty()) return;
+    int pixelSize = std::max(1, int(std::lround(text.size * rasterScale_)));
+    int wrapWidth = text.boxWidth > 0 ? std::max(1, int(std::lround(text.boxWidth * rasterScale_))) : 0;
+    const TextEntry* entry = textTexture(text, pixelSize, wrapWidth);
+    if (!entry) return;
+
+    // The picture at its own size, placed in the object's box: a one-line
+    // text by its alignment and centred vertically, a boxed text at the top.
+    double w = entry->width / rasterScale_, h = entry->height / rasterScale_;
+    double boxW = text.width(), boxH = text.height();
+    double left = -text.anchorX * boxW, top = -text.anchorY * boxH;
+    if (text.boxWidth <= 0) {
+        if (text.align == "center") left += (boxW - w) / 2;
+        if (text.align == "right") left += boxW - w;
+        if (text.boxHeight <= 0) top += (boxH - h) / 2;
+    }
+    quad(entry->texture, m, {left, top, left + w, top + h}, modulate(text.fill, alpha));
+}
+
+// A visible stand-in for a picture that could not be loaded: a see-through
+// magenta box with a frame and a cross.
+void StageRenderer::drawPlaceholder(const DisplayObject& object, const Affine& m, double alpha) {
+    auto box = object.localBox();
+    if (!box) return;
+    SDL_Color fill = kPlaceholderFill, ink = kPlaceholderInk;
+    fill.a = channel(fill.a / 255.0 * alpha);
+    ink.a = channel(alpha);
+    quad(nullptr, m, *box, fill);
+    double inset = kPlaceholderLine / 2;
+    Point tl{box->xMin + inset, box->yMin + inset}, tr{box->xMax - inset, box->yMin + inset};
+    Point bl{box->xMin + inset, box->yMax - inset}, br{box->xMax - inset, box->yMax - inset};
+    drawLine(m, tl, tr, kPlaceholderLine, ink);
+    drawLine(m, tr, br, kPlaceholderLine, ink);
+    drawLine(m, br, bl, kPlaceholderLine, ink);
+    drawLine(m, bl, tl, kPlaceholderLine, ink);
+    drawLine(m, tl, br, kPlaceholderLine, ink);
+    drawLine(m, tr, bl, kPlaceholderLine, ink);
+}
+
+void StageRenderer::drawLine(const Affine& m, Point from, Point to, double thickness, SDL_Color color) {
+    double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    if (length <= 0) return;
+    // Half the thickness across the line, and as much beyond its ends so
+    // that the frame's corners close.
+    double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
+    double ex = dx / length * thickness / 2, ey = dy / length * thickness / 2;
+    Point corners[4] = {m.apply({from.x - ex + nx, from.y - ey + ny}), m.apply({to.x + ex + nx, to.y + ey + ny}),
+                        m.apply({to.x + ex - nx, to.y + ey - ny}), m.apply({from.x - ex - nx, from.y - ey - ny})};
+    quadPoints(nullptr, corners, color);
+}
+
+void StageRenderer::quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color) {
+    Point corners[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}),
+                        m.apply({box.xMax, box.yMax}), m.apply({box.xMin, box.yMax})};
+    quadPoints(texture, corners, color);
+}
+
+void StageRenderer::quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color) {
+    if (color.a == 0) return;
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
+    int first = int(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({{float(corners[i].x), float(corners[i].y)}, color, {kU[i], kV[i]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void StageRenderer::flush() {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+SDL_Texture* StageRenderer::imageTexture(const std::string& path) {
+    auto found = images_.find(path);
+    if (found != images_.end()) return found->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = graphics_.imageSurface(path)) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+    }
+    images_.emplace(path, texture);
+    return texture;
+}
+
+const StageRenderer::TextEntry* StageRenderer::textTexture(const Text& text, int pixelSize, int wrapWidth) {
+    size_t key = textKey(text, pixelSize, wrapWidth);
+    auto found = texts_.find(key);
+    if (found != texts_.end()) {
+        TextEntry& entry = found->second;
+        if (entry.pixelSize == pixelSize && entry.wrapWidth == wrapWidth && entry.text == text.text &&
+            entry.font == text.font && entry.align == text.align) {
+            entry.lastUsed = frame_;
+            return entry.texture ? &entry : nullptr;
+        }
+        // Another text with the same hash: it gives way. Its texture may
+        // still be queued.
+        flush();
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        texts_.erase(found);
+    }
+
+    TextEntry entry{text.text, text.font, text.align, pixelSize, wrapWidth, nullptr, 0, 0, frame_};
+    if (SDL_Surface* surface = graphics_.fonts().render(text.text, text.font, pixelSize, wrapWidth, text.align)) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
+    }
+    // Remembered even without a texture, so that a text that cannot be drawn
+    // is not tried again every frame.
+    TextEntry& stored = texts_.emplace(key, std::move(entry)).first->second;
+    return stored.texture ? &stored : nullptr;
+}
+
+void StageRenderer::dropUnusedTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

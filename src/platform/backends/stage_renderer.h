@@ -1,0 +1,75 @@
+// Draws the stage with an SDL renderer: the root, then the overlay, every
+// shown object in insertion order with its transform, tint and alpha.
+// Shared by the window and the screenshots.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/stage.h"
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class SdlGraphics;
+
+class StageRenderer {
+public:
+    // The renderer and the graphics must outlive this object.
+    StageRenderer(SDL_Renderer* renderer, SdlGraphics& graphics);
+    ~StageRenderer();
+    StageRenderer(const StageRenderer&) = delete;
+    StageRenderer& operator=(const StageRenderer&) = delete;
+
+    // Clears the target and draws the stage; view maps canvas units to the
+    // target's pixels.
+    void draw(const Stage& stage, const Affine& view);
+
+    size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct TextEntry {
+        std::string text, font, align;
+        int pixelSize = 0, wrapWidth = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    void drawObject(const DisplayObject& object, const Affine& parentTransform, double parentAlpha);
+    void drawImage(const Image& image, const Affine& m, double alpha);
+    void drawRect(const Rect& rect, const Affine& m, double alpha);
+    void drawText(const Text& text, const Affine& m, double alpha);
+    void drawPlaceholder(const DisplayObject& object, const Affine& m, double alpha);
+    void drawLine(const Affine& m, Point from, Point to, double thickness, SDL_Color color);
+
+    // Queues a quad of the local box, the whole texture on it (or a plain
+    // colour without one); quads of one texture in a row go to the renderer
+    // in one call.
+    void quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color);
+    void quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color);
+    void flush();
+
+    SDL_Texture* imageTexture(const std::string& path);
+    const TextEntry* textTexture(const Text& text, int pixelSize, int wrapWidth);
+    void dropUnusedTexts();
+
+    SDL_Renderer* renderer_;
+    SdlGraphics& graphics_;
+    Affine view_;
+    double rasterScale_ = 1;  // output pixels per canvas unit, for sharp text
+    uint64_t frame_ = 0;
+
+    std::unordered_map<std::string, SDL_Texture*> images_;
+    std::unordered_map<size_t, TextEntry> texts_;  // by a hash of the content
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace platform
