@@ -35,6 +35,13 @@ public:
     // Loads the whole file (a path of the resource folder); 0 when it cannot
     // be loaded or decoded.
     virtual SoundId load(const std::string& path) = 0;
+    // Loads several files, possibly decoding them side by side; the ids (and
+    // anything said about files that failed) are as if loaded one by one.
+    virtual std::vector<SoundId> loadAll(const std::vector<std::string>& paths) {
+        std::vector<SoundId> ids;
+        for (const auto& p : paths) ids.push_back(load(p));
+        return ids;
+    }
     // loops: repeats after the first play; -1 until stopped.
     virtual bool play(int channel, SoundId sound, int loops) = 0;
     virtual bool isBusy(int channel) const = 0;
