@@ -460,11 +460,11 @@ void buttons(const Ctx& k) {
             gen::setColor(cr, k.c("grass"));
             cairo_fill(cr);
             if (name == "gas") {
-                gasPump(cr, 100, 250, 170);
-                art::emoji(cr, k.emoji, "🚗", 175, 235, 64);
+                gasPump(cr, 96, 262, 200);
+                art::emoji(cr, k.emoji, "🚗", 172, 240, 76);
             } else {
                 auto st = m.at("stripes");
-                shopFront(cr, k, 115, 250, 198 * m.at("width").get<double>(), 165, k.c(m.at("wall")),
+                shopFront(cr, k, 115, 262, 190 * m.at("width").get<double>(), 196, k.c(m.at("wall")),
                           k.c(st[0]), k.c(st[1]), m.at("sign"));
             }
         });
