@@ -4,6 +4,12 @@
 
 namespace platform {
 
+namespace {
+// The loop adds up frames of 1000/60 ms, so a clock that should read exactly
+// 200 can read 199.99999999999997: times this close count as reached.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
 double ease(Easing easing, double t) {
     switch (easing) {
         case Easing::Linear: return t;
@@ -44,6 +50,7 @@ void Tweens::cancel(TweenHandle handle) {
 }
 
 void Tweens::cancelTag(const std::string& tag) {
+    if (tag.empty()) return;  // an untagged tween has no tag to be cancelled by
     for (auto& t : running_)
         if (t->spec.tag == tag) t->cancelled = true;
 }
@@ -114,11 +121,12 @@ void Tweens::update(double now) {
                 continue;
             }
         }
-        if (now < t->startAt) continue;
+        if (now + kTimeSlack < t->startAt) continue;
         if (!t->started) begin(*t);
-        double progress = t->spec.time <= 0 ? 1 : (now - t->startAt) / t->spec.time;
-        apply(*t, std::min(progress, 1.0));
-        if (progress >= 1) {
+        double elapsed = std::max(0.0, now - t->startAt);
+        bool finished = elapsed + kTimeSlack >= t->spec.time;
+        apply(*t, finished ? 1.0 : elapsed / t->spec.time);
+        if (finished) {
             t->cancelled = true;
             if (t->spec.onComplete) {
                 auto done = std::move(t->spec.onComplete);

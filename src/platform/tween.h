@@ -50,6 +50,7 @@ public:
                       const ObjectPtr& owner = nullptr);
 
     void cancel(TweenHandle handle);
+    // The empty tag cancels nothing.
     void cancelTag(const std::string& tag);
     void cancelAll();
 
