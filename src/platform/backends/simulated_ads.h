@@ -1,0 +1,49 @@
+// A stand-in advertising network for the desktop, where no real one exists.
+// It answers on the game clock like a network would: "init" a little after
+// init, "loaded" a little after each load. An interstitial is a card marked
+// "Advertisement" that can be closed at once; a rewarded video is a card with
+// a countdown, and only a countdown that runs out reports "completed". One
+// card at a time; both swallow every touch beneath them. The close button is
+// the object named "ad_close".
+#pragma once
+
+#include "platform/ads.h"
+#include "platform/display.h"
+#include "platform/tween.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class SimulatedAds : public AdService {
+public:
+    static constexpr double kInitDelayMs = 250;
+    static constexpr double kLoadDelayMs = 400;
+    static constexpr int kVideoSeconds = 5;
+
+    ~SimulatedAds() override;
+
+    void attach(Runtime& runtime) override { runtime_ = &runtime; }
+    void init(const std::string& appId, std::function<void(const AdPhase&)> listener) override;
+    void load(const std::optional<std::string>& zone) override;
+    void show(const std::optional<std::string>& zone) override;
+
+    bool isShowing() const { return card_ != nullptr; }
+
+private:
+    // Reports a phase later on the game clock.
+    void report(double afterMs, AdPhase phase);
+    GroupPtr buildCard(const std::string& heading, const std::string& body);
+    void showInterstitial();
+    void showVideo(const std::string& zone);
+    void tick(TextPtr countdown, double startedAt, int secondsLeft, std::string zone);
+    void close();
+
+    Runtime* runtime_ = nullptr;
+    std::function<void(const AdPhase&)> listener_;
+    GroupPtr card_;
+};
+
+}  // namespace platform
