@@ -19,3 +19,16 @@ if(engine_test_sources)
   endif()
   gtest_discover_tests(playshop_tests DISCOVERY_TIMEOUT 60)
 endif()
+
+# End-to-end scripts: the real executable, headless, answers compared line by line.
+if(TARGET playshop)
+  file(GLOB flow_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.script)
+  foreach(script IN LISTS flow_scripts)
+    get_filename_component(stem "${script}" NAME_WE)
+    string(REPLACE ".script" ".expected" expected "${script}")
+    add_test(NAME script.${stem}
+      COMMAND ${CMAKE_COMMAND} -DPLAYSHOP=$<TARGET_FILE:playshop> -DSCRIPT=${script}
+              -DEXPECTED=${expected} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/script-${stem}
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run_script.cmake)
+  endforeach()
+endif()

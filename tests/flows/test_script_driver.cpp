@@ -1,0 +1,111 @@
+#include "automation/scriptDriver.h"
+
+#include "support/test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using testing_support::TestGame;
+using testing_support::TestGameOptions;
+
+namespace {
+
+struct Driven {
+    TestGame g;
+    std::ostringstream out, err;
+    automation::ScriptDriver driver{g.rt, g.game, out, err};
+
+    explicit Driven(TestGameOptions o = {}) : g(o) { g.start(); }
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        return driver.run(in);
+    }
+};
+
+TEST(ScriptDriver, LaunchAnswersTheTitleAndTheFreshSave) {
+    Driven d;
+    EXPECT_EQ(d.run("# launch\nscene\nsave\n"), 0);
+    EXPECT_EQ(d.out.str(),
+              "scene scene_menu\n"
+              "save {\"credits\":0,\"drug\":true,\"gas\":true,\"high_score\":{},\"quick\":true,\"supermarket\":false}\n");
+}
+
+TEST(ScriptDriver, BadLinesNameTheirLineNumberAndStopTheRun) {
+    const char* bad[] = {"jump 1 2", "tap 1", "tap a b", "wait", "wait -5", "drag 1 2 3", "scene now",
+                         "drag 0 0 1 1 100 0", "press Nothing"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        Driven d;
+        EXPECT_NE(d.run(std::string("scene\n\n") + line + "\nscene\n"), 0);
+        EXPECT_NE(d.err.str().find("line 3"), std::string::npos) << d.err.str();
+        EXPECT_EQ(d.out.str(), "scene scene_menu\n") << "nothing after the bad line runs";
+    }
+}
+
+TEST(ScriptDriver, WaitMovesTheClockByExactlyTheDuration) {
+    Driven d;
+    double before = d.g.rt.clock.now();
+    EXPECT_EQ(d.run("wait 1000\nwait 5\n"), 0);
+    EXPECT_NEAR(d.g.rt.clock.now() - before, 1005, 1e-6);
+}
+
+TEST(ScriptDriver, FindReportsPositionBoundsAndVisibility) {
+    Driven d;
+    auto box = d.g.rt.newRect(100, 50);
+    box->name = "crate";
+    box->x = 300;
+    box->y = 200;
+    d.g.rt.composer.current()->view->insert(box);
+    auto hidden = d.g.rt.newRect(10, 10);
+    hidden->name = "crate";
+    hidden->isVisible = false;
+    d.g.rt.composer.current()->view->insert(hidden);
+    EXPECT_EQ(d.run("find crate\nfind nothing_here\n"), 0);
+    EXPECT_EQ(d.out.str(),
+              "found crate 300 200 250 175 350 225 visible\n"
+              "found crate 0 0 -5 -5 5 5 hidden\n"
+              "none nothing_here\n");
+}
+
+TEST(ScriptDriver, TapsReachButtonsAndTheSceneFollows) {
+    TestGameOptions o;
+    o.simulatedAds = false;
+    Driven d(o);
+    // The title's placeholder lists every screen as a button.
+    EXPECT_EQ(d.run("buttons\n"), 0);
+    std::string list = d.out.str();
+    auto at = list.find("button scene_gas placeholder_go ");
+    ASSERT_NE(at, std::string::npos) << list;
+    std::istringstream line(list.substr(at));
+    std::string word, name, event;
+    double x, y, x0, y0, x1, y1;
+    line >> word >> name >> event >> x >> y >> x0 >> y0 >> x1 >> y1;
+    d.out.str("");
+    std::ostringstream script;
+    script << "tap " << (x0 + x1) / 2 << " " << (y0 + y1) / 2 << "\nscene\nsounds\n";
+    EXPECT_EQ(d.run(script.str()), 0);
+    EXPECT_NE(d.out.str().find("scene scene_gas\n"), std::string::npos) << d.out.str();
+}
+
+TEST(ScriptDriver, AlertsCanBeReadAndPressed) {
+    Driven d;
+    int pressed = 0;
+    d.g.rt.alerts.show({"Complete", "All done", {"Okay"}}, [&](int b) { pressed = b; });
+    EXPECT_EQ(d.run("alert\npress Okay\nalert\n"), 0);
+    EXPECT_EQ(d.out.str(), "alert Complete | All done | Okay\nalert none\n");
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(ScriptDriver, UrlsAndAdsAreReportedOnce) {
+    Driven d;
+    d.g.rt.urls().open("https://example.invalid/more");
+    d.g.rt.bus.dispatch("showInterstitial");
+    EXPECT_EQ(d.run("urls\nurls\nwait 200\nads\nads\n"), 0);
+    std::string out = d.out.str();
+    EXPECT_EQ(out.find("url https://example.invalid/more\n"), 0u) << out;
+    EXPECT_NE(out.find("ads load\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ads show\n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "support/test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using testing_support::TempDir;
+using testing_support::TestGame;
+using testing_support::TestGameOptions;
+
+namespace {
+
+TEST(StartUp, FirstLaunchWritesFreshSaveAndOpensTheTitle) {
+    TestGame g;
+    g.start();
+    EXPECT_EQ(g.scene(), "scene_menu");
+    EXPECT_EQ(g.game.state._previousScene, "scene_menu");
+    auto record = g.game.fileParsing.getStoreData();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record, game::FileParsing::freshRecord());
+    EXPECT_TRUE(g.rt.device.statusBarHidden);
+    EXPECT_FALSE(g.game.state.MUSIC_MUTED);
+}
+
+TEST(StartUp, LaterLaunchKeepsProgressButTheSimulatorStartsFresh) {
+    TempDir docs;
+    {
+        TestGame first({}, &docs.path());
+        first.start();
+        auto record = first.game.fileParsing.getUserData();
+        record["credits"] = 700;
+        record["gas"] = false;
+        first.game.fileParsing.saveShopData(record);
+    }
+    {
+        TestGame device({}, &docs.path());
+        device.start();
+        EXPECT_EQ(device.game.fileParsing.getUserData()["credits"], 700);
+    }
+    TestGameOptions sim;
+    sim.simulator = true;
+    TestGame simulator(sim, &docs.path());
+    simulator.start();
+    EXPECT_EQ(simulator.game.fileParsing.getUserData()["credits"], 0);
+    EXPECT_EQ(simulator.game.fileParsing.getUserData()["gas"], true);
+}
+
+TEST(StartUp, MusicIsAudibleAfterARelaunchEvenIfMutedBefore) {
+    TestGame g;
+    g.start();
+    g.game.state.MUSIC_MUTED = true;
+    TestGame again;
+    again.start();
+    EXPECT_FALSE(again.game.state.MUSIC_MUTED);
+}
+
+TEST(ChangeScene, TracksCurrentAndPreviousScene) {
+    TestGame g;
+    g.start();
+    g.game.changeScene("scene_modes");
+    EXPECT_EQ(g.game.state._previousScene, "scene_menu");
+    EXPECT_EQ(g.game.state._currentScene, "scene_modes");
+}
+
+TEST(ChangeScene, UnknownNameKeepsTheCurrentScreen) {
+    TestGame g;
+    g.start();
+    auto* before = g.rt.composer.current();
+    testing::internal::CaptureStderr();
+    g.game.changeScene("scene_nowhere");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scene_nowhere"), std::string::npos);
+    EXPECT_EQ(g.rt.composer.current(), before);
+    EXPECT_EQ(g.scene(), "scene_menu");
+    EXPECT_EQ(g.game.state._previousScene, "scene_menu");
+}
+
+TEST(ChangeScene, LeavingAScreenLeavesNothingOfItBehind) {
+    TestGame g;
+    g.start();
+    for (const char* name : {"scene_modes", "scene_gas", "scene_menu", "scene_register"}) {
+        SCOPED_TRACE(name);
+        std::weak_ptr<platform::Group> oldView = g.rt.composer.current()->view;
+        std::string oldTag = "placeholder_" + g.scene();
+        g.game.changeScene(name);
+        g.wait(50);
+        EXPECT_EQ(g.game.eventManager.countTag(oldTag), 0u);
+        EXPECT_EQ(g.rt.tweens.countTag(oldTag), 0u);
+        EXPECT_TRUE(oldView.expired()) << "no display object of the old screen is reachable";
+        EXPECT_EQ(g.rt.stage.root()->numChildren(), 1u);
+    }
+}
+
+TEST(ChangeScene, AHandlerThatChangesTheScreenWhileItRunsIsSafe) {
+    TestGame g;
+    g.start();
+    g.game.changeScene("scene_modes");
+    // The home button's handler leaves the screen whose handler is running.
+    for (int i = 0; i < 3; ++i) {
+        g.rt.bus.dispatch("home_hit");
+        EXPECT_EQ(g.scene(), "scene_menu");
+        g.game.changeScene("scene_gas");
+    }
+}
+
+TEST(Lifecycle, ResumeHidesTheBusyIndicatorAndNothingElse) {
+    TestGame g;
+    g.start();
+    g.rt.device.busyIndicatorShown = true;
+    g.rt.lifecycle("applicationSuspend");
+    EXPECT_TRUE(g.rt.device.busyIndicatorShown);
+    g.rt.lifecycle("applicationResume");
+    EXPECT_FALSE(g.rt.device.busyIndicatorShown);
+    EXPECT_EQ(g.scene(), "scene_menu");
+}
+
+}  // namespace
