@@ -106,6 +106,7 @@ void drawKeys(const fs::path& res, const Palette& p);
 void drawHomeButton(const fs::path& res);
 
 void drawWeighingPieces(const fs::path& res, const Palette& p);
+void drawScale(const fs::path& res, const Theme& t);
 void drawPaymentPieces(const fs::path& res, const Palette& p, const gen::EmojiFont& emoji);
 
 }  // namespace checkout

@@ -122,7 +122,7 @@ void weightLayout(const fs::path& res, const Theme& t) {
     l.image("shelf", themedPath(t, "shelf.png"), 360, 340, 250, 90);
     belt(l);
     l.image("printer", "assets/images/weight/printer.png", kPrinterX, kPrinterY, kPrinterW, kPrinterH);
-    l.image("scale", "assets/images/weight/scale.png", kScaleX, kScaleY, kScaleW, kScaleH);
+    l.image("scale", themedPath(t, "scale.png"), kScaleX, kScaleY, kScaleW, kScaleH);
     home(l);
     l.write(res, "gameplay/weight_" + t.key);
 }
@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
         drawRegister(res, t);
         registerLayout(res, t);
     }
-    for (const auto& key : doc.at("weighing")) weightLayout(res, theme(key));
+    for (const auto& key : doc.at("weighing")) {
+        drawScale(res, theme(key));
+        weightLayout(res, theme(key));
+    }
     paymentLayout(res);
     return 0;
 }

@@ -589,10 +589,14 @@ void drawWeighingPieces(const fs::path& res, const Palette& p) {
         gen::fillAndOutline(cr, Color::hex("#FFD35C"), Color::hex("#B89A2E"), 4);
         s.save(dir / "printer.png");
     }
+}
+
+// The scale, in the department's colour.
+void drawScale(const fs::path& res, const Theme& t) {
     {
         Sheet s(kScaleX - kScaleW / 2, kScaleY - kScaleH / 2, kScaleW, kScaleH, 1);
         cairo_t* cr = s.cr;
-        Color c = p.scale, steel = Color::hex("#D5DDE6");
+        Color c = t.register_, steel = Color::hex("#D5DDE6");
         gen::softBox(cr, 960, 360, 38, 240, 12, steel.darker(0.1), 5);
         gen::softBox(cr, 700, 590, 290, 100, 24, Color::hex("#F4F7FB"), 5);
         gen::roundedRectPath(cr, 700, 590, 290, 100, 24);
@@ -617,7 +621,7 @@ void drawWeighingPieces(const fs::path& res, const Palette& p) {
             gen::roundedRectPath(cr, bx - 49, kScaleButtonY - 48, 98, 98, 22);
             gen::fillAndOutline(cr, c.darker(0.25), c.darker(0.45), 4);
         }
-        s.save(dir / "scale.png");
+        s.save(res / themedPath(t, "scale.png"));
     }
 }
 
