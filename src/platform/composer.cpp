@@ -22,6 +22,9 @@ bool Composer::gotoScene(const std::string& name, const Fields& params) {
     if (it == factories_.end()) return false;
 
     leave();
+    // The old screen's hide or destroy may have gone to a screen of its own:
+    // leave that too, so that its objects do not stay on the stage.
+    while (current_) leave();
     current_ = it->second();
     currentName_ = name;
     Scene* scene = current_.get();
