@@ -16,6 +16,8 @@ fs::path Files::path(const std::string& name, Folder folder) const {
 }
 
 std::optional<std::string> Files::read(const std::string& name, Folder folder) const {
+    // A folder opens as a stream on Linux and reads as an empty file.
+    if (!exists(name, folder)) return std::nullopt;
     std::ifstream in(path(name, folder), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -25,8 +27,8 @@ std::optional<std::string> Files::read(const std::string& name, Folder folder) c
 }
 
 bool Files::exists(const std::string& name, Folder folder) const {
-    std::ifstream in(path(name, folder), std::ios::binary);
-    return bool(in);
+    std::error_code ec;
+    return fs::is_regular_file(path(name, folder), ec);
 }
 
 bool Files::writeAtomic(const std::string& name, const std::string& content) const {
@@ -50,8 +52,17 @@ bool Files::writeAtomic(const std::string& name, const std::string& content) con
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself only lasts a power cut once the folder is on disk too.
+    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool Files::remove(const std::string& name, Folder folder) const {
