@@ -375,8 +375,11 @@ void drawNozzle(cairo_t* cr, const Palette& p) {
     cairo_new_path(cr);
     cairo_move_to(cr, 86, 122);
     cairo_curve_to(cr, 120, 126, 148, 104, 146, 60);
-    gen::setColor(cr, p.hose);
-    cairo_set_line_width(cr, 9);
+    gen::setColor(cr, Color::hex("#5E6875"));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke_preserve(cr);
+    gen::setColor(cr, Color::hex("#A9B3BF"));
+    cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     box(cr, {92, 64, 44, 14}, 7, Color::hex("#8A96A3"), 3);
 
