@@ -1,5 +1,8 @@
 #include "automation/scriptDriver.h"
 
+#include "utility/animation.h"
+#include "utility/assetManager.h"
+
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -152,11 +155,30 @@ bool ScriptDriver::runLine(const std::string& line, int lineNumber) {
         if (args.size() < 2) return bad("screenshot takes a file name");
         std::string file = rest(line, "screenshot");
         if (!rt_.graphics().screenshot(rt_.stage, file)) return bad("could not write the screenshot " + file);
+    } else if (cmd == "layout") {
+        if (args.size() != 2) return bad("layout takes one layout name");
+        if (!showLayout(args[1])) return bad("there is no layout " + args[1]);
     } else if (auto it = extra_.find(cmd); it != extra_.end()) {
         if (!it->second({args.begin() + 1, args.end()})) return bad("malformed " + cmd);
     } else {
         return bad("unknown command \"" + cmd + "\"");
     }
+    return true;
+}
+
+bool ScriptDriver::showLayout(const std::string& name) {
+    std::string file = "assetData/" + name + ".json";
+    if (!rt_.files.exists(file, platform::Folder::Resources)) return false;
+    rt_.composer.leave();
+    rt_.composer.releaseLeftScenes();
+    rt_.stage.root()->removeAll();
+    rt_.stage.overlay()->removeAll();
+    auto sheet = std::make_shared<platform::Group>();
+    sheet->name = "layout_sheet";
+    rt_.stage.root()->insert(sheet);
+    // Animations stand still on their first frame, as a stopped belt does.
+    for (const auto& [objectName, built] : game::getAssets(game_, name, *sheet))
+        if (built.animation && !built.animation->frames.empty()) built.animation->frames.front()->isVisible = true;
     return true;
 }
 

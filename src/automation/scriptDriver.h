@@ -42,6 +42,8 @@ private:
     void urls();
     void ads();
     bool drag(const std::vector<double>& v);
+    // Leaves the screen and shows that layout alone on the canvas.
+    bool showLayout(const std::string& name);
 
     platform::Runtime& rt_;
     game::Game& game_;
