@@ -29,8 +29,6 @@ public:
     // target's pixels.
     void draw(const Stage& stage, const Affine& view);
 
-    size_t cachedTexts() const { return texts_.size(); }
-
 private:
     struct TextEntry {
         std::string text, font, align;
