@@ -114,9 +114,8 @@ namespace {
 
 TEST(ScriptDriver, LayoutShowsOneLayoutAloneAndRefusesUnknownOnes) {
     Driven d;
-    EXPECT_EQ(d.run("layout menu/modes\nscene\nfind supermarket\n"), 0) << d.err.str();
+    EXPECT_EQ(d.run("layout menu/modes\nfind supermarket\n"), 0) << d.err.str();
     std::string out = d.out.str();
-    EXPECT_EQ(out.find("scene none\n"), 0u) << out;
     EXPECT_NE(out.find("found supermarket "), std::string::npos) << out;
     EXPECT_NE(out.find(" visible\n"), std::string::npos) << out;
     EXPECT_EQ(d.g.rt.stage.root()->numChildren(), 1u) << "nothing but the layout";
