@@ -1,5 +1,7 @@
 #include "runtime.h"
 
+#include "backends/virtual_audio.h"
+
 #include <iostream>
 
 namespace platform {
@@ -17,7 +19,8 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
     if (!graphics_) graphics_ = std::make_unique<NullGraphics>();
     if (!ads_) ads_ = std::make_unique<NoAds>();
     if (!urls_) urls_ = std::make_unique<UrlOpener>();
-    if (audio_) audio_->attach(*this);
+    if (!audio_) audio_ = std::make_unique<VirtualAudio>();
+    audio_->attach(*this);
     ads_->attach(*this);
 }
 
@@ -68,7 +71,7 @@ RectPtr Runtime::newRect(double width, double height) {
 void Runtime::frame(double ms) {
     clock.advance(ms);
     tweens.update(clock.now());
-    if (audio_) audio_->update(clock.now());
+    audio_->update(clock.now());
     ads_->update(clock.now());
     composer.releaseLeftScenes();
 }
