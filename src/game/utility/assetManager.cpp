@@ -1,0 +1,34 @@
+#include "utility/assetManager.h"
+
+#include "main.h"
+
+#include <iostream>
+
+namespace game {
+
+Assets getAssets(Game& game, const std::string& layoutName, platform::Group& parent) {
+    const std::string file = "assetData/" + layoutName + ".json";
+    Assets assets;
+    auto layout = game.fileParsing.loadData(file, platform::Folder::Resources);
+    if (!layout) {
+        bool exists = game.fileParsing.getIfFileExists(file, platform::Folder::Resources);
+        std::cerr << file << ": " << (exists ? "is not JSON" : "the layout file is missing")
+                  << "; nothing built\n";
+        return assets;
+    }
+    if (!layout->is_object() || !layout->contains("display_objects") || !(*layout)["display_objects"].is_array()) {
+        std::cerr << file << ": has no \"display_objects\" list; nothing built\n";
+        return assets;
+    }
+    const Json& entries = (*layout)["display_objects"];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Descriptor descriptor(entries[i], file, int(i));
+        Built built = createObject(game, descriptor);
+        if (!built.object) continue;
+        parent.insert(built.object);
+        assets[descriptor.name()] = std::move(built);
+    }
+    return assets;
+}
+
+}  // namespace game
