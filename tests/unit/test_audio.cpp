@@ -267,21 +267,6 @@ TEST(VirtualAudio, FileThatCannotBeLoadedGivesNoSoundAndOneLine) {
     }
 }
 
-TEST(VirtualAudio, LoadingAllAtOnceMatchesLoadingOneByOne) {
-    const std::vector<std::string> files = {"tone.mp3", "absent.mp3", "half_second.wav", "not_sound.mp3",
-                                            "tenth.wav", "tone.mp3"};
-    AudioGame oneByOne, together;
-    testing::internal::CaptureStderr();
-    std::vector<SoundId> single;
-    for (const auto& f : files) single.push_back(oneByOne.audio->load(f));
-    std::string singleLog = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    std::vector<SoundId> all = together.audio->loadAll(files);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), singleLog);
-    EXPECT_EQ(all, single);
-    for (SoundId id : all) EXPECT_EQ(together.audio->lengthMs(id), oneByOne.audio->lengthMs(id));
-}
-
 // --- the SDL_mixer backend ----------------------------------------------------
 
 // Chooses SDL's audio driver for one test and puts the old choice back.
@@ -338,6 +323,42 @@ TEST(MixerAudio, DecodesToTheLengthTheVirtualChannelsUse) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(mixer->load("absent.mp3"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "sound missing: absent.mp3\n");
+}
+
+TEST(MixerAudio, LoadingAllAtOnceMatchesLoadingOneByOne) {
+    AudioDriver driver("dummy");
+    support::ScratchFolder folder;
+    writeFile(folder.path() / "half_second.wav", wav(8000, 1, 4000));
+    writeFile(folder.path() / "not_sound.mp3", "plain text");
+    for (const char* f : {"tone_44k_mono_12345.mp3", "tone_44k_stereo_untagged.mp3", "tone_22k_stereo_7000.mp3"})
+        std::filesystem::copy_file(kFixtures / f, folder.path() / f);
+    const std::vector<std::string> files = {"tone_44k_mono_12345.mp3", "absent.mp3", "half_second.wav",
+                                            "not_sound.mp3", "tone_44k_stereo_untagged.mp3",
+                                            "tone_22k_stereo_7000.mp3", "tone_44k_mono_12345.mp3"};
+    auto loadWith = [&](bool together, std::string& log) {
+        RuntimeServices services;
+        auto owned = std::make_unique<MixerAudio>();
+        MixerAudio* mixer = owned.get();
+        services.audio = std::move(owned);
+        Runtime runtime(folder.path(), folder.path(), 1u, std::move(services));
+        testing::internal::CaptureStderr();
+        std::vector<SoundId> ids;
+        if (together) {
+            ids = mixer->loadAll(files);
+        } else {
+            for (const auto& f : files) ids.push_back(mixer->load(f));
+        }
+        log = testing::internal::GetCapturedStderr();
+        std::vector<std::optional<double>> lengths;
+        for (SoundId id : ids) lengths.push_back(mixer->lengthMs(id));
+        return std::pair{ids, lengths};
+    };
+    std::string singleLog, allLog;
+    auto single = loadWith(false, singleLog);
+    auto all = loadWith(true, allLog);
+    EXPECT_EQ(all, single);
+    EXPECT_EQ(allLog, singleLog);
+    EXPECT_EQ(std::count(allLog.begin(), allLog.end(), '\n'), 2) << allLog;
 }
 
 TEST(MixerAudio, WithoutADeviceTheGameGoesOnSilently) {

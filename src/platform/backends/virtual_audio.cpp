@@ -1,6 +1,5 @@
 #include "platform/backends/virtual_audio.h"
 
-#include "platform/backends/parallel_load.h"
 #include "platform/backends/sound_length.h"
 #include "platform/runtime.h"
 
@@ -60,20 +59,13 @@ std::optional<double> VirtualAudio::lengthMs(SoundId sound) const {
     return sounds_[size_t(sound) - 1].lengthMs;
 }
 
-SoundId VirtualAudio::load(const std::string& path) { return loadAll({path}).front(); }
-
-std::vector<SoundId> VirtualAudio::loadAll(const std::vector<std::string>& paths) {
-    auto measured = loadInParallel<Measured>(paths.size(), [&](size_t i) { return measure(locate(paths[i])); });
-    std::vector<SoundId> ids;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (measured[i].lengthMs) {
-            ids.push_back(add(paths[i], *measured[i].lengthMs));
-        } else {
-            std::cerr << "sound " << measured[i].problem << ": " << paths[i] << "\n";
-            ids.push_back(0);
-        }
+SoundId VirtualAudio::load(const std::string& path) {
+    Measured measured = measure(locate(path));
+    if (!measured.lengthMs) {
+        std::cerr << "sound " << measured.problem << ": " << path << "\n";
+        return 0;
     }
-    return ids;
+    return add(path, *measured.lengthMs);
 }
 
 bool VirtualAudio::play(int channel, SoundId sound, int loops) {

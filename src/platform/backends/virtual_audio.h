@@ -23,9 +23,9 @@ class VirtualAudio : public Audio {
 public:
     void attach(Runtime& runtime) override;
     std::vector<AudioRecord> takeRecords() override;
+    // Measuring is cheap: loading several files one by one is quicker than
+    // starting threads for them.
     SoundId load(const std::string& path) override;
-    // Reads and measures the files on several threads.
-    std::vector<SoundId> loadAll(const std::vector<std::string>& paths) override;
     bool play(int channel, SoundId sound, int loops) override;
     bool isBusy(int channel) const override;
     void stop(int channel) override;
