@@ -20,7 +20,8 @@ std::shared_ptr<Rect> makeRect(double w, double h, Color c) {
     return r;
 }
 
-std::shared_ptr<Text> makeText(const std::string& s, double size, double boxW, Color c) {
+std::shared_ptr<Text> makeText(const std::string& s, double size, double boxW, Color c,
+                               const std::function<void(Text&)>& measure) {
     auto t = std::make_shared<Text>();
     t->text = s;
     t->font = "Mecha";
@@ -28,8 +29,12 @@ std::shared_ptr<Text> makeText(const std::string& s, double size, double boxW, C
     t->boxWidth = boxW;
     t->boxHeight = 0;
     t->fill = c;
-    // Measured by the renderer; a rough size keeps bounds sensible until then.
-    t->setSize(boxW > 0 ? boxW : double(s.size()) * size * 0.5, size * 1.3);
+    // Without a measure a rough size keeps the bounds sensible.
+    if (measure) {
+        measure(*t);
+    } else {
+        t->setSize(boxW > 0 ? boxW : double(s.size()) * size * 0.5, size * 1.3);
+    }
     return t;
 }
 }  // namespace
@@ -61,13 +66,13 @@ GroupPtr Alerts::buildPanel(const AlertInfo& info) {
     box->y = kH / 2;
     panel->insert(box);
 
-    auto title = makeText(info.title, 52, 0, kInk);
+    auto title = makeText(info.title, 52, 0, kInk, measure_);
     title->x = kW / 2;
     title->y = kH / 2 - kPanelH / 2 + 60;
     title->name = "alert_title";
     panel->insert(title);
 
-    auto message = makeText(info.message, 32, kPanelW - 80, kInk);
+    auto message = makeText(info.message, 32, kPanelW - 80, kInk, measure_);
     message->x = kW / 2;
     message->y = kH / 2 - 10;
     message->name = "alert_message";
@@ -85,7 +90,7 @@ GroupPtr Alerts::buildPanel(const AlertInfo& info) {
         back->x = cx;
         back->y = cy;
         button->insert(back);
-        auto label = makeText(info.buttons[i], 40, 0, {1, 1, 1, 1});
+        auto label = makeText(info.buttons[i], 40, 0, {1, 1, 1, 1}, measure_);
         label->x = cx;
         label->y = cy;
         button->insert(label);

@@ -28,6 +28,9 @@ public:
     Alerts(const Alerts&) = delete;
     Alerts& operator=(const Alerts&) = delete;
 
+    // Lays out the panel's texts in their real fonts (the runtime's measure).
+    void setTextMeasure(std::function<void(Text&)> measure) { measure_ = std::move(measure); }
+
     void show(AlertInfo info, std::function<void(int)> onPress = nullptr);
     // The alert on top, if any.
     const AlertInfo* current() const;
@@ -46,6 +49,7 @@ private:
     void close(size_t index, int button);
 
     Stage& stage_;
+    std::function<void(Text&)> measure_;
     std::vector<std::shared_ptr<Open>> open_;
 };
 

@@ -21,6 +21,7 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
     if (!urls_) urls_ = std::make_unique<UrlOpener>();
     if (!audio_) audio_ = std::make_unique<VirtualAudio>();
     audio_->attach(*this);
+    alerts.setTextMeasure([this](Text& text) { relayout(text); });
     ads_->attach(*this);
 }
 
