@@ -49,7 +49,11 @@ MixerAudio::Decoded MixerAudio::decode(const std::string& path) const {
     auto file = model_.locate(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {nullptr, "missing"};
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (!source) return {nullptr, "missing"};
+    // Closed here: the mixer does not close the file itself on every failure.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (!chunk) return {nullptr, "cannot be decoded"};
     return {chunk, ""};
 }
@@ -75,9 +79,10 @@ std::vector<SoundId> MixerAudio::loadAll(const std::vector<std::string>& paths) 
             done[i] = true;
         }
     }
-    auto rest = loadInParallel<Decoded>(paths.size(), [&](size_t i) {
-        return done[i] ? Decoded{} : decode(paths[i]);
-    });
+    // SDL keeps an error message per thread; threads it did not start must
+    // hand theirs back.
+    auto rest = loadInParallel<Decoded>(
+        paths.size(), [&](size_t i) { return done[i] ? Decoded{} : decode(paths[i]); }, SDL_TLSCleanup);
     std::vector<SoundId> ids;
     for (size_t i = 0; i < paths.size(); ++i) {
         const Decoded& d = done[i] ? decoded[i] : rest[i];

@@ -11,8 +11,11 @@
 
 namespace platform {
 
+// threadDone runs at the end of each helper thread (not on the caller's), for
+// libraries that keep per-thread data which must be let go.
 template <typename Result>
-std::vector<Result> loadInParallel(size_t count, const std::function<Result(size_t)>& job) {
+std::vector<Result> loadInParallel(size_t count, const std::function<Result(size_t)>& job,
+                                   const std::function<void()>& threadDone = nullptr) {
     std::vector<Result> results(count);
     std::atomic<size_t> next{0};
     auto worker = [&] {
@@ -20,7 +23,11 @@ std::vector<Result> loadInParallel(size_t count, const std::function<Result(size
     };
     size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            worker();
+            if (threadDone) threadDone();
+        });
     worker();
     for (auto& t : pool) t.join();
     return results;
