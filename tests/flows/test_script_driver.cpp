@@ -72,10 +72,9 @@ TEST(ScriptDriver, TapsReachButtonsAndTheSceneFollows) {
     TestGameOptions o;
     o.simulatedAds = false;
     Driven d(o);
-    // The title's placeholder lists every screen as a button.
     EXPECT_EQ(d.run("buttons\n"), 0);
     std::string list = d.out.str();
-    auto at = list.find("button scene_gas placeholder_go ");
+    auto at = list.find("button button_play play_hit ");
     ASSERT_NE(at, std::string::npos) << list;
     std::istringstream line(list.substr(at));
     std::string word, name, event;
@@ -85,7 +84,7 @@ TEST(ScriptDriver, TapsReachButtonsAndTheSceneFollows) {
     std::ostringstream script;
     script << "tap " << (x0 + x1) / 2 << " " << (y0 + y1) / 2 << "\nscene\nsounds\n";
     EXPECT_EQ(d.run(script.str()), 0);
-    EXPECT_NE(d.out.str().find("scene scene_gas\n"), std::string::npos) << d.out.str();
+    EXPECT_NE(d.out.str().find("scene scene_modes\n"), std::string::npos) << d.out.str();
 }
 
 TEST(ScriptDriver, AlertsCanBeReadAndPressed) {

@@ -1,0 +1,139 @@
+#include "scenes/scene_modes.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kUnlockWidth = 512, kUnlockHeight = 160;
+
+struct Destination {
+    const char* scene;
+    const char* gameType;  // nullptr: no parameters
+};
+
+const std::map<std::string, Destination>& destinations() {
+    static const std::map<std::string, Destination> table = {
+        {"supermarket", {"scene_supermarket_modes", nullptr}},
+        {"drug", {"scene_drug_modes", nullptr}},
+        {"quick", {"scene_restock", "quick"}},
+        {"gas", {"scene_gas", nullptr}},
+    };
+    return table;
+}
+
+bool savedAsLocked(const Json& record, const std::string& mode) {
+    return record.contains(mode) && record[mode].is_boolean() && record[mode].get<bool>();
+}
+
+}  // namespace
+
+std::string unlockImageFor(const std::string& price) {
+    return price == "1500" ? ModesScreen::kDearerUnlock : ModesScreen::kCheaperUnlock;
+}
+
+void ModesScreen::create(const platform::Fields&) {
+    requestInterstitialSoon(game);
+    assets_ = getAssets(game, "menu/modes", *view);
+    showMusicToggleState(game, assets_);
+    Json record = game.fileParsing.getUserData();
+    for (const auto& [mode, destination] : destinations()) {
+        auto button = assets_.find(mode);
+        if (button == assets_.end() || !button->second.object || !savedAsLocked(record, mode)) continue;
+        auto price = LOCKED_PRICES.find(mode);
+        lockMode(button->second.object, price == LOCKED_PRICES.end() ? "0" : price->second);
+    }
+    controls_ = std::make_unique<MenuControls>(game, view, assets_);
+}
+
+void ModesScreen::showDid(const platform::Fields&) {
+    auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
+    controls_->bind(binder);
+    bind("level_hit", [this](const platform::Event& e) { onLevelHit(e); });
+}
+
+void ModesScreen::onDestroy() {
+    if (controls_) controls_->leave();
+}
+
+void ModesScreen::lockMode(const platform::ObjectPtr& button, const std::string& price) {
+    auto prompt = buildPrompt(button, price);
+    button->fields.set("locked", true);
+    button->fields.set("price", std::stod(price));
+    button->fields.set("prompt", platform::ObjectPtr(prompt));
+    view->insert(prompt);
+}
+
+// A dim backdrop that takes every touch and closes the prompt when tapped,
+// and the unlock button over the mode's own button.
+platform::GroupPtr ModesScreen::buildPrompt(const platform::ObjectPtr& button, const std::string& price) {
+    auto prompt = std::make_shared<platform::Group>();
+    prompt->name = "prompt_" + button->name;
+    prompt->isVisible = false;
+
+    auto dim = game.rt.newRect(W, H);
+    dim->name = "prompt_dim";
+    dim->fill = {0, 0, 0, 1};
+    dim->alpha = 0.5;
+    dim->x = W / 2;
+    dim->y = H / 2;
+    std::weak_ptr<platform::Group> weakPrompt = prompt;
+    dim->addListener("touch", [](platform::TouchEvent&) { return true; });
+    dim->addListener("tap", [weakPrompt](platform::TouchEvent&) {
+        if (auto p = weakPrompt.lock()) p->isVisible = false;
+        return true;
+    });
+    prompt->insert(dim);
+
+    auto unlockButton = game.rt.newImage(unlockImageFor(price), kUnlockWidth, kUnlockHeight);
+    unlockButton->name = "unlock_" + button->name;
+    unlockButton->xScale = unlockButton->yScale = 0.5;
+    unlockButton->x = button->x;
+    unlockButton->y = button->y;
+    std::weak_ptr<platform::DisplayObject> weakButton = button;
+    unlockButton->addListener("tap", [this, weakButton](platform::TouchEvent&) {
+        if (auto b = weakButton.lock()) unlock(b);
+        return true;
+    });
+    prompt->insert(unlockButton);
+    return prompt;
+}
+
+// Paid from the balance on file at this moment, never the number on screen.
+void ModesScreen::unlock(const platform::ObjectPtr& button) {
+    game.rt.bus.dispatch("button_sound");
+    Json record = game.fileParsing.getUserData();
+    long long credits = record.value("credits", 0LL);
+    auto price = static_cast<long long>(button->fields.number("price"));
+    if (credits < price) {
+        game.rt.alerts.show({"Not enough coins", "You don't have enough coins.  Get some from the shop!", {"Okay"}});
+        return;
+    }
+    record["credits"] = credits - price;
+    record[button->name] = false;
+    game.fileParsing.saveShopData(record);
+    controls_->counter().refresh();
+    if (auto prompt = button->fields.object("prompt")) prompt->removeSelf();
+    button->fields.erase("prompt");
+    button->fields.set("locked", false);
+    game.rt.alerts.show({"Unlocked", "Game Unlocked!", {"Okay"}});
+}
+
+void ModesScreen::onLevelHit(const platform::Event& e) {
+    game.rt.bus.dispatch("button_sound");
+    auto button = e.fields.object("target");
+    if (!button) return;
+    if (button->fields.flag("locked")) {
+        if (auto prompt = button->fields.object("prompt")) {
+            prompt->toFront();
+            prompt->isVisible = true;
+        }
+        return;
+    }
+    auto destination = destinations().find(button->name);
+    if (destination == destinations().end()) return;
+    platform::Fields params;
+    if (destination->second.gameType) params.set("gameType", destination->second.gameType);
+    game.changeScene(destination->second.scene, params);
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "shopMenu.h"
+
+#include "menuControls.h"
+
+#include <array>
+#include <memory>
+
+namespace game::shopMenu {
+
+namespace {
+
+const std::string kModule = "shopMenu";
+const std::string kImages = "assets/images/";
+
+struct Overlay {
+    platform::GroupPtr group;
+    platform::TextPtr balance;
+    platform::Listener onUpdateCoins;
+    double plateX = 0, plateY = 0;
+};
+using OverlayPtr = std::shared_ptr<Overlay>;
+
+OverlayPtr openOverlay(Game& game) {
+    auto* open = game.moduleState[kModule].get<OverlayPtr>("open");
+    return open ? *open : nullptr;
+}
+
+void refreshBalance(Game& game, Overlay& overlay) {
+    if (overlay.balance) overlay.balance->removeSelf();
+    overlay.balance = newBalanceText(game, savedCredits(game), overlay.plateX, overlay.plateY);
+    overlay.balance->name = "shop_balance";
+    overlay.group->insert(overlay.balance);
+}
+
+platform::ImagePtr addImage(Game& game, Overlay& overlay, const std::string& file, double x, double y,
+                            const std::string& name) {
+    auto image = game.rt.newImage(kImages + file);
+    image->x = x;
+    image->y = y;
+    image->name = name;
+    overlay.group->insert(image);
+    return image;
+}
+
+void addBackdrop(Game& game, Overlay& overlay) {
+    auto backdrop = game.rt.newImage(kImages + "background/supermarket_bg.png", W, H);
+    backdrop->x = W / 2;
+    backdrop->y = H / 2;
+    backdrop->name = "shop_backdrop";
+    backdrop->addListener("touch", [](platform::TouchEvent&) { return true; });
+    backdrop->addListener("tap", [&game](platform::TouchEvent&) {
+        close(game);
+        return true;
+    });
+    overlay.group->insert(backdrop);
+}
+
+// The store's sections, pinned up like photographs behind the dim layer.
+void addSectionPictures(Game& game, Overlay& overlay) {
+    struct Picture {
+        const char* file;
+        double x, y, rotation;
+    };
+    static const std::array<Picture, 5> pictures = {{
+        {"store_fruit.png", 190, 300, -5},
+        {"store_candy.png", 480, 290, 3},
+        {"store_meat.png", 770, 305, -2},
+        {"store_bread.png", 335, 540, 4},
+        {"store_supply.png", 625, 545, -3},
+    }};
+    for (const auto& p : pictures) {
+        auto image = addImage(game, overlay, std::string("background/") + p.file, p.x, p.y, "shop_section");
+        image->xScale = image->yScale = 0.5;
+        image->rotation = p.rotation;
+    }
+}
+
+void addDimLayer(Game& game, Overlay& overlay) {
+    auto dim = game.rt.newRect(W, H);
+    dim->fill = {0, 0, 0, 1};
+    dim->alpha = 0.5;
+    dim->x = W / 2;
+    dim->y = H / 2;
+    dim->name = "shop_dim";
+    overlay.group->insert(dim);
+}
+
+void addVideoButton(Game& game, Overlay& overlay, const std::weak_ptr<Overlay>& weak) {
+    auto video = addImage(game, overlay, "buttons/button_video.png", 1000, 420, "shop_video");
+    video->xScale = video->yScale = 1.3;
+    video->addListener("tap", [&game, weak](platform::TouchEvent&) {
+        game.rt.bus.dispatch("button_sound");
+        std::function<void()> callback = [&game, weak] {
+            grantRewardedVideoCredits(game);
+            if (auto open = weak.lock(); open && open == openOverlay(game)) refreshBalance(game, *open);
+            game.rt.bus.dispatch("updateCoins");
+        };
+        game.rt.bus.dispatch("showRewardedVideo", platform::Fields().set("callback", callback));
+        return true;
+    });
+}
+
+// These two let the tap go on to the backdrop, which closes the overlay.
+void addMoreGamesAndHome(Game& game, Overlay& overlay) {
+    auto more = addImage(game, overlay, "buttons/button_moregames.png", 1040, 215, "shop_moregames");
+    more->addListener("tap", [&game](platform::TouchEvent&) {
+        game.rt.bus.dispatch("button_sound");
+        game.rt.urls().open(game.settings.MORE_GAMES_LINK);
+        return false;
+    });
+    auto home = addImage(game, overlay, "buttons/button_home.png", 1040, 80, "shop_home");
+    home->addListener("tap", [&game](platform::TouchEvent&) {
+        game.rt.bus.dispatch("button_sound");
+        // The screen beneath, and with it the backdrop, is gone before the
+        // tap could reach it: close here.
+        close(game);
+        game.changeScene("scene_menu");
+        return false;
+    });
+}
+
+}  // namespace
+
+void initialize(Game& game, const platform::GroupPtr& view) {
+    close(game);
+    auto overlay = std::make_shared<Overlay>();
+    overlay->group = std::make_shared<platform::Group>();
+    overlay->group->name = "shop_menu";
+    view->insert(overlay->group);
+
+    addBackdrop(game, *overlay);
+    addSectionPictures(game, *overlay);
+    addDimLayer(game, *overlay);
+    addImage(game, *overlay, "buttons/title_store.png", W / 2, 70, "shop_title");
+    auto plate = addImage(game, *overlay, "buttons/button_store.png", 170, 70, "shop_plate");
+    overlay->plateX = plate->x;
+    overlay->plateY = plate->y;
+
+    refreshBalance(game, *overlay);
+    std::weak_ptr<Overlay> weak = overlay;
+    overlay->onUpdateCoins = platform::makeListener([&game, weak](const platform::Event&) {
+        if (auto open = weak.lock()) refreshBalance(game, *open);
+    });
+    game.rt.bus.add("updateCoins", overlay->onUpdateCoins);
+
+    addVideoButton(game, *overlay, weak);
+    addMoreGamesAndHome(game, *overlay);
+    game.moduleState[kModule].set("open", overlay);
+}
+
+void close(Game& game) {
+    auto overlay = openOverlay(game);
+    if (!overlay) return;
+    game.moduleState[kModule].erase("open");
+    game.rt.bus.remove("updateCoins", overlay->onUpdateCoins);
+    overlay->group->removeSelf();
+}
+
+bool isOpen(Game& game) { return openOverlay(game) != nullptr; }
+
+}  // namespace game::shopMenu
