@@ -3,6 +3,7 @@
 #include "automation/scriptDriver.h"
 #include "main.h"
 #include "platform/backends/mixer_audio.h"
+#include "platform/backends/process_clock.h"
 #include "platform/backends/sdl_graphics.h"
 #include "platform/backends/sdl_url_opener.h"
 #include "platform/backends/sdl_window.h"
@@ -10,6 +11,7 @@
 #include "platform/backends/virtual_audio.h"
 #include "platform/runtime.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,8 @@ struct Options {
     bool fullscreen = false;
     bool simulator = false;
     bool ads = true;
+    bool reportStartup = false;
+    std::optional<int> frames;
     std::optional<std::string> script;
     std::optional<uint32_t> seed;
     fs::path documents;
@@ -44,6 +48,10 @@ const char* kUsage =
     "  --simulator           run as the development environment (a fresh save every launch)\n"
     "  --fullscreen          open full screen\n"
     "  --ads none|simulated  switch the advertising service off, or use the simulated one (default)\n"
+    "  --frames N            run N frames and exit (in a window: N presented frames; headless: N\n"
+    "                        frame steps after start-up, unless a --script runs instead)\n"
+    "  --report-startup      print on standard error the milliseconds from the process start to the\n"
+    "                        first presented frame (headless: to the end of the first frame)\n"
     "  --help, --version\n"
     "Settings from the environment: PLAYSHOP_MORE_GAMES_LINK, PLAYSHOP_DEMO_GAME_URL,\n"
     "PLAYSHOP_AD_APP_ID, PLAYSHOP_AD_REWARD_VIDEO_ZONE.\n";
@@ -63,6 +71,18 @@ void settingsFromEnvironment(game::Settings& s) {
     take("PLAYSHOP_DEMO_GAME_URL", s.DEMO_GAME_URL);
     take("PLAYSHOP_AD_APP_ID", s.AD_APP_ID);
     take("PLAYSHOP_AD_REWARD_VIDEO_ZONE", s.AD_REWARD_VIDEO_ZONE);
+}
+
+std::optional<unsigned long> wholeNumber(const std::string& text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    try {
+        size_t used = 0;
+        unsigned long n = std::stoul(text, &used);
+        if (used != text.size()) return std::nullopt;
+        return n;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Returns an exit status when the program should stop at once.
@@ -85,7 +105,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--simulator") {
             o.simulator = true;
-        } else if (a == "--script" || a == "--seed" || a == "--documents" || a == "--resources" || a == "--ads") {
+        } else if (a == "--report-startup") {
+            o.reportStartup = true;
+        } else if (a == "--script" || a == "--seed" || a == "--documents" || a == "--resources" || a == "--ads" ||
+                   a == "--frames") {
             auto v = value();
             if (!v) {
                 std::cerr << "playshop: " << a << " needs a value\n" << kUsage;
@@ -95,15 +118,19 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 o.script = *v;
                 o.headless = true;
             } else if (a == "--seed") {
-                try {
-                    size_t used = 0;
-                    unsigned long n = std::stoul(*v, &used);
-                    if (used != v->size()) throw std::invalid_argument(*v);
-                    o.seed = uint32_t(n);
-                } catch (...) {
+                auto n = wholeNumber(*v);
+                if (!n) {
                     std::cerr << "playshop: --seed takes a whole number, not " << *v << "\n";
                     return 2;
                 }
+                o.seed = uint32_t(*n);
+            } else if (a == "--frames") {
+                auto n = wholeNumber(*v);
+                if (!n || *n < 1 || *n > 1000000000) {
+                    std::cerr << "playshop: --frames takes a whole number of at least 1, not " << *v << "\n";
+                    return 2;
+                }
+                o.frames = int(*n);
             } else if (a == "--documents") {
                 o.documents = *v;
             } else if (a == "--resources") {
@@ -156,6 +183,18 @@ platform::RuntimeServices services(const Options& o) {
     return s;
 }
 
+// One line, so a benchmark can pick the figure out of the rest of the log.
+void reportStartup(const char* upTo) {
+    auto sinceStart = platform::msSinceProcessStart();
+    std::fprintf(stderr, "playshop: startup %.1f ms from the process start to %s (%.1f ms after loading)\n",
+                 sinceStart ? *sinceStart : -1.0, upTo, platform::msSinceProgramLoaded());
+}
+
+int runFrames(platform::Runtime& rt, int frames) {
+    for (int i = 0; i < frames; ++i) rt.frame(platform::kFrameMs);
+    return 0;
+}
+
 int runScript(platform::Runtime& rt, game::Game& g, const std::string& script) {
     automation::ScriptDriver driver(rt, g, std::cout, std::cerr);
     if (script == "-") return driver.run(std::cin);
@@ -183,13 +222,24 @@ int main(int argc, char** argv) {
     rt.frame(0);
 
     if (o.headless) {
-        if (!o.script) {
-            std::cerr << "playshop: --headless needs a --script to run\n";
-            return 2;
-        }
-        return runScript(rt, g, *o.script);
+        if (o.reportStartup) reportStartup("the end of the first frame");
+        if (o.script) return runScript(rt, g, *o.script);
+        if (o.frames) return runFrames(rt, *o.frames);
+        std::cerr << "playshop: --headless needs a --script or --frames to run\n";
+        return 2;
     }
     platform::WindowOptions window;
     window.fullscreen = o.fullscreen;
+    if (o.frames) {
+        int left = *o.frames;
+        // The frame for which this says false is still drawn and presented.
+        window.onFrame = [left](platform::Runtime&) mutable { return --left > 0; };
+    }
+    if (o.reportStartup) {
+        window.onPresented = [first = true](platform::Runtime&) mutable {
+            if (first) reportStartup("the first presented frame");
+            first = false;
+        };
+    }
     return platform::runWindow(rt, window);
 }

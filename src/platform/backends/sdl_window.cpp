@@ -157,6 +157,7 @@ int runWindow(Runtime& runtime, const WindowOptions& options) {
 
                 stageRenderer.draw(runtime.stage, canvasToOutput(win.renderer));
                 SDL_RenderPresent(win.renderer);
+                if (options.onPresented) options.onPresented(runtime);
 
                 // Without vsync (or when it runs faster), hold the frame rate.
                 double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerMs;

@@ -16,6 +16,8 @@ struct WindowOptions {
     // Called every frame after the game's update and before drawing; the
     // window closes when it returns false.
     std::function<bool(Runtime&)> onFrame;
+    // Called every frame right after it was presented.
+    std::function<void(Runtime&)> onPresented;
 };
 
 // Runs until the window is closed (or onFrame says so). Draws with the
