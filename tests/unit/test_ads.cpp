@@ -72,8 +72,8 @@ TEST(SimulatedAds, RecordsEveryLoadAndShow) {
     game.init();
     game.ads->load(std::nullopt);
     game.ads->load("videozone");
-    game.ads->show(std::nullopt);
-    game.ads->show("videozone");  // refused while a card shows, but still asked
+    game.ads->show(std::nullopt);  // nothing is loaded yet: shows nothing, but was asked
+    game.ads->show("videozone");
     EXPECT_EQ(game.ads->takeCalls(), (std::vector<std::string>{"load", "load videozone", "show", "show videozone"}));
     EXPECT_TRUE(game.ads->takeCalls().empty());
 }
@@ -81,6 +81,10 @@ TEST(SimulatedAds, RecordsEveryLoadAndShow) {
 TEST(SimulatedAds, InterstitialIsAMarkedCardClosableAtOnce) {
     AdsGame game;
     game.init();
+    game.ads->load(std::nullopt);
+    game.runTo(SimulatedAds::kLoadDelayMs);
+    game.heard.clear();
+    game.heard.push_back("init");
     game.ads->show(std::nullopt);
     ASSERT_TRUE(game.ads->isShowing());
     EXPECT_NE(game.textOf("ad_label").find("Advertisement"), std::string::npos);
@@ -95,6 +99,25 @@ TEST(SimulatedAds, InterstitialIsAMarkedCardClosableAtOnce) {
     EXPECT_FALSE(game.find("ad_card"));
     game.runTo(10'000);
     EXPECT_EQ(game.heard, std::vector<std::string>{"init"});  // an interstitial completes nothing
+}
+
+TEST(SimulatedAds, EachLoadedInterstitialShowsOnceAndNoneShowsWithoutALoad) {
+    AdsGame game;
+    game.init();
+    game.ads->load("videozone");  // a rewarded zone loaded is no interstitial
+    game.runTo(1000);
+    game.ads->show(std::nullopt);
+    EXPECT_FALSE(game.ads->isShowing());
+
+    game.ads->load(std::nullopt);
+    game.ads->show(std::nullopt);
+    EXPECT_FALSE(game.ads->isShowing()) << "not loaded yet";
+    game.runTo(1000 + SimulatedAds::kLoadDelayMs);
+    game.ads->show(std::nullopt);
+    ASSERT_TRUE(game.ads->isShowing());
+    game.tap("ad_close");
+    game.ads->show(std::nullopt);
+    EXPECT_FALSE(game.ads->isShowing()) << "that interstitial was shown already";
 }
 
 TEST(SimulatedAds, RewardedVideoCountsDownAndCompletesOnlyAtTheEnd) {
@@ -149,7 +172,12 @@ TEST(SimulatedAds, CardsSwallowEveryTouchBeneathThem) {
         below->addListener("touch", [&](TouchEvent&) { return ++touches, false; });
         below->addListener("tap", [&](TouchEvent&) { return ++taps, false; });
 
+        if (!zone) {
+            game.ads->load(zone);
+            game.runTo(SimulatedAds::kLoadDelayMs);
+        }
         game.ads->show(zone);
+        ASSERT_TRUE(game.ads->isShowing());
         for (auto [x, y] : {std::pair{10.0, 10.0}, {kCanvasWidth / 2, kCanvasHeight / 2}, {1100.0, 700.0}}) {
             support::tapAt(*game.runtime, x, y);
             game.runtime->touch(Phase::Began, x, y);

@@ -31,16 +31,25 @@ void SimulatedAds::init(const std::string& appId, std::function<void(const AdPha
 
 void SimulatedAds::load(const std::optional<std::string>& zone) {
     record("load", zone);
-    report(kLoadDelayMs, {"loaded", zone.value_or("")});
+    if (!runtime_) return;
+    AdPhase loaded{"loaded", zone.value_or("")};
+    bool interstitial = !zone;
+    runtime_->tweens.after(kLoadDelayMs, [this, loaded, interstitial] {
+        if (interstitial) ++interstitialsReady_;
+        if (listener_) listener_(loaded);
+    }, kTimerTag);
 }
 
 void SimulatedAds::show(const std::optional<std::string>& zone) {
     record("show", zone);
     if (!runtime_ || card_) return;  // one card at a time
-    if (zone)
+    if (zone) {
         showVideo(*zone);
-    else
+    } else if (interstitialsReady_ > 0) {
+        // Each loaded interstitial shows once; a show with none loaded shows nothing.
+        --interstitialsReady_;
         showInterstitial();
+    }
 }
 
 void SimulatedAds::report(double afterMs, AdPhase phase) {

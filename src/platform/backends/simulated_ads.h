@@ -1,6 +1,6 @@
 // A stand-in advertising network for the desktop, where no real one exists.
 // It answers on the game clock like a network would: "init" a little after
-// init, "loaded" a little after each load. An interstitial is a card marked
+// init, "loaded" a little after each load. A loaded interstitial is a card marked
 // "Advertisement" that can be closed at once; a rewarded video is a card with
 // a countdown, and only a countdown that runs out reports "completed". One
 // card at a time; both swallow every touch beneath them. The close button is
@@ -44,6 +44,7 @@ private:
     Runtime* runtime_ = nullptr;
     std::function<void(const AdPhase&)> listener_;
     GroupPtr card_;
+    int interstitialsReady_ = 0;
 };
 
 }  // namespace platform
