@@ -1,6 +1,6 @@
 #include "sound/soundManager.h"
 
-#include <iostream>
+#include <algorithm>
 
 namespace game {
 
@@ -41,13 +41,18 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::load() {
-    auto loadOne = [&](const std::string& file) {
-        if (sounds_.count(file)) return;
-        sounds_[file] = audio_.load(kSoundFolder + file);
+    std::vector<std::string> files;
+    auto want = [&](const std::string& file) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     };
-    for (const auto& [event, files] : effects())
-        for (const auto& f : files) loadOne(f);
-    for (const auto& [event, file] : music()) loadOne(file);
+    for (const auto& [event, variants] : effects())
+        for (const auto& f : variants) want(f);
+    for (const auto& [event, file] : music()) want(file);
+    std::vector<std::string> paths;
+    for (const auto& f : files) paths.push_back(kSoundFolder + f);
+    // The audio may decode them side by side.
+    auto ids = audio_.loadAll(paths);
+    for (size_t i = 0; i < files.size() && i < ids.size(); ++i) sounds_[files[i]] = ids[i];
 }
 
 void SoundManager::listen(const std::string& name, platform::Handler handler) {
