@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Cold start: from the process start to the first frame, for the game headless,
+# the game in a window, and an empty SDL window (the floor), each run RUNS times
+# on one Xvfb server. Prints the minimum and median of each and the ratios of
+# the game to the floor. Builds nothing: give the build folder that holds
+# playshop and bench/bench_empty_window (default build/release).
+#
+#   bench/cold_start.sh [BUILD_DIR]        RUNS=20 DISPLAY_NUMBER=97 by default
+#
+# Every case runs once untimed first, so the figures are for a warm file cache
+# (a truly cold one would need the caches dropped, which needs root).
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+runs="${RUNS:-20}"
+display_number="${DISPLAY_NUMBER:-97}"
+game="$build/playshop"
+floor="$build/bench/bench_empty_window"
+
+for program in "$game" "$floor"; do
+    if [[ ! -x "$program" ]]; then
+        echo "cold_start: $program is missing; build the targets playshop and bench_empty_window in $build" >&2
+        exit 2
+    fi
+done
+command -v Xvfb >/dev/null || { echo "cold_start: Xvfb is not installed" >&2; exit 2; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb ":$display_number" -screen 0 1136x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [[ -S "/tmp/.X11-unix/X$display_number" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 2; }
+    sleep 0.1
+done
+export DISPLAY=":$display_number"
+
+# The game keeps its progress in a folder of its own for these runs.
+documents="$work/documents"
+mkdir -p "$documents"
+
+headless=("$game" --headless --frames 1 --report-startup --documents "$documents")
+windowed=("$game" --frames 1 --report-startup --documents "$documents")
+empty=("$floor")
+
+# Runs a command and prints its two figures: ms since the process start and
+# ms since the program was loaded.
+measure() {
+    local log line
+    log="$("$@" 2>&1 >/dev/null)" || { echo "cold_start: failed: $*" >&2; exit 1; }
+    if ! line="$(grep -m1 ' startup ' <<<"$log")"; then
+        echo "cold_start: no startup line from $*" >&2
+        exit 1
+    fi
+    sed -E 's/.* startup ([0-9.]+) ms .*\(([0-9.]+) ms after loading\).*/\1 \2/' <<<"$line"
+}
+
+# Reads one number a line; prints the minimum and the median.
+min_median() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.1f %.1f\n", v[1], m }'
+}
+
+run_case() {
+    local name="$1"; shift
+    "$@" >/dev/null 2>&1 || { echo "cold_start: $name failed: $*" >&2; exit 1; }
+    : >"$work/$name"
+    for _ in $(seq "$runs"); do measure "$@" >>"$work/$name"; done
+}
+
+run_case headless "${headless[@]}"
+run_case window "${windowed[@]}"
+run_case floor "${empty[@]}"
+
+printf '%d runs each; ms from the process start to the first frame (and from the program loaded)\n' "$runs"
+printf '%-34s %9s %9s   %9s %9s\n' case min median "min*" "median*"
+declare -A median
+for name in headless window floor; do
+    read -r lo mid < <(cut -d' ' -f1 "$work/$name" | min_median)
+    read -r lo_loaded mid_loaded < <(cut -d' ' -f2 "$work/$name" | min_median)
+    median[$name]=$mid
+    declare "min_$name=$lo"
+    case $name in
+        headless) label="game, headless" ;;
+        window) label="game, window (Xvfb)" ;;
+        floor) label="empty SDL window (Xvfb), floor" ;;
+    esac
+    printf '%-34s %9s %9s   %9s %9s\n' "$label" "$lo" "$mid" "$lo_loaded" "$mid_loaded"
+done
+echo "(* counted from the program loaded, so without the loader's share)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf 'ratio game window / floor:   %s (median), %s (min)\n' \
+    "$(ratio "${median[window]}" "${median[floor]}")" "$(ratio "$min_window" "$min_floor")"
+printf 'ratio game headless / floor: %s (median), %s (min)\n' \
+    "$(ratio "${median[headless]}" "${median[floor]}")" "$(ratio "$min_headless" "$min_floor")"
+
+# The whole process, exit included, as a cross-check when hyperfine is there.
+if command -v hyperfine >/dev/null; then
+    echo
+    hyperfine --warmup 1 --runs "$runs" -N \
+        -n "game, headless" "${headless[*]}" \
+        -n "game, window" "${windowed[*]}" \
+        -n "empty window" "${empty[*]}"
+fi

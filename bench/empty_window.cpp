@@ -1,0 +1,53 @@
+// The floor for the game's cold start: a program that does nothing but open
+// the game's window (1136 by 768, resizable, the same renderer), clear it and
+// present one frame. It reports the time the same way `playshop
+// --report-startup` does.
+
+#include "platform/backends/process_clock.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+void report() {
+    auto sinceStart = platform::msSinceProcessStart();
+    std::fprintf(stderr, "empty_window: startup %.1f ms from the process start to %s (%.1f ms after loading)\n",
+                 sinceStart ? *sinceStart : -1.0, "the first presented frame", platform::msSinceProgramLoaded());
+}
+
+}  // namespace
+
+int main(int, char**) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Playshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 768,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = nullptr;
+    if (window) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    // One round of events, as the game's loop has before its first frame.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    report();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
