@@ -144,6 +144,7 @@ ObjectPtr buildToggleButton(Game& game, const Descriptor& d) {
     toggle->addListener("tap", [&game](TouchEvent& e) {
         auto self = e.target;
         auto offImage = self->fields.object("toggleOff"), onImage = self->fields.object("toggleOn");
+        if (!offImage || !onImage) return true;
         bool turningOff = onImage->isVisible;
         offImage->isVisible = turningOff;
         onImage->isVisible = !turningOff;
