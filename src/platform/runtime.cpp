@@ -32,13 +32,14 @@ Runtime::~Runtime() {
     stage.overlay()->removeAll();
 }
 
-ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width, std::optional<double> height) {
+ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width, std::optional<double> height,
+                           IfMissing ifMissing) {
     auto image = std::make_shared<Image>();
     image->filename = path;
     auto size = graphics_->imageSize(path);
     if (!size) {
         image->missing = true;
-        if (reportedMissing_.insert(path).second)
+        if (ifMissing == IfMissing::Report && reportedMissing_.insert(path).second)
             std::cerr << "missing image: " << path << " (shown as a placeholder)\n";
         size = Size{64, 64};
     }

@@ -60,8 +60,10 @@ public:
 
     // An image of the resource folder at its own size, or at the given one. A
     // missing file is logged once and shown as a placeholder box.
+    // Quiet leaves the report of a missing file to the caller, which knows more.
+    enum class IfMissing { Report, Quiet };
     ImagePtr newImage(const std::string& path, std::optional<double> width = std::nullopt,
-                      std::optional<double> height = std::nullopt);
+                      std::optional<double> height = std::nullopt, IfMissing ifMissing = IfMissing::Report);
     TextPtr newText(const std::string& text, const std::string& font, double size,
                     double boxWidth = 0, double boxHeight = 0);
     RectPtr newRect(double width, double height);

@@ -22,7 +22,8 @@ void Animation::initialize(const Descriptor& d) {
     if (prefix.empty()) d.report("animation without \"filename\": its frames show as placeholders");
     auto width = d.number("width"), height = d.number("height");
     for (int i = 1; i <= numFrames; ++i) {
-        auto frame = game_.rt.newImage(prefix + std::to_string(i) + ".png", width, height);
+        auto frame = game_.rt.newImage(prefix + std::to_string(i) + ".png", width, height,
+                                        platform::Runtime::IfMissing::Quiet);
         if (frame->missing) d.report("frame image " + frame->filename + " does not exist; shown as a placeholder");
         frame->isVisible = false;
         frames.push_back(frame);

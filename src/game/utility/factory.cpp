@@ -33,7 +33,7 @@ void applyPlacement(platform::DisplayObject& object, const Descriptor& d) {
 platform::ImagePtr loadImage(Game& game, const Descriptor& d, const std::string& path, std::optional<double> width,
                              std::optional<double> height) {
     if (path.empty()) d.report("no image file given; shown as a placeholder");
-    auto image = game.rt.newImage(path, width, height);
+    auto image = game.rt.newImage(path, width, height, platform::Runtime::IfMissing::Quiet);
     if (image->missing && !path.empty()) d.report("image " + path + " does not exist; shown as a placeholder");
     return image;
 }
