@@ -1,0 +1,52 @@
+// The pointing-hand hint: a hand that pokes towards where the child should
+// drag. It stands at a point, or beside a target (130 units right of its
+// right edge, at its vertical middle). One hand shows at a time, in a hint
+// group on top of the screen's view; its tweens carry the tag "point".
+#pragma once
+
+#include "platform/display.h"
+
+#include <memory>
+
+namespace game {
+
+class Game;
+
+constexpr const char* kPointTag = "point";
+
+struct HandStyle {
+    bool mirrored = false;     // flipped left to right
+    double rotation = -90;     // degrees
+};
+
+// The hand picture at the hint's size, scale and turn.
+platform::ImagePtr makeHandImage(Game& game, const HandStyle& style = {});
+
+class PointingHand {
+public:
+    PointingHand(Game& game, platform::Group& view, HandStyle style = {});
+    ~PointingHand();
+    PointingHand(const PointingHand&) = delete;
+    PointingHand& operator=(const PointingHand&) = delete;
+
+    // Clears any hand showing, then pokes at (x, y) in the view's units.
+    void showAt(double x, double y);
+    // Clears any hand showing, then pokes beside the target.
+    void showBeside(const platform::DisplayObject& target);
+    // Cancels the pokes and removes the hint group.
+    void clear();
+
+    bool isShowing() const { return group_ != nullptr; }
+    const platform::ImagePtr& hand() const { return hand_; }
+
+private:
+    void poke(double startX);
+
+    Game& game_;
+    platform::Group& view_;
+    HandStyle style_;
+    platform::GroupPtr group_;
+    platform::ImagePtr hand_;
+};
+
+}  // namespace game
