@@ -37,14 +37,20 @@ void showMusicToggleState(Game& game, const Assets& assets) {
     if (auto on = fields.object("toggleOn")) on->isVisible = false;
 }
 
+// A new text takes the old one's place in the drawing order, so that a
+// refresh while the coin shop is open does not draw over the shop.
 void CoinCounter::refresh() {
+    auto view = view_.lock();
+    int place = text_ && view ? view->indexOf(text_.get()) : -1;
     if (text_) text_->removeSelf();
     text_.reset();
-    auto view = view_.lock();
     if (!view || view->isRemoved()) return;
     text_ = newBalanceText(game_, savedCredits(game_), x_, y_);
     text_->name = "coin_counter";
-    view->insert(text_);
+    if (place >= 0)
+        view->insertAt(size_t(place), text_);
+    else
+        view->insert(text_);
 }
 
 namespace {

@@ -30,12 +30,13 @@ void requestInterstitialSoon(Game& game);
 // Shows the layout's music toggle in its off state while the music is muted.
 void showMusicToggleState(Game& game, const Assets& assets);
 
-// The coin counter of a select screen: at most one text, on top of the view.
+// The coin counter of a select screen: at most one text, first added on top
+// of the view.
 class CoinCounter {
 public:
     CoinCounter(Game& game, const platform::GroupPtr& view, double x, double y)
         : game_(game), view_(view), x_(x), y_(y) {}
-    // Removes the current text, reads the save and adds a new text on top.
+    // Removes the current text, reads the save and adds a new text.
     void refresh();
     const platform::TextPtr& text() const { return text_; }
 

@@ -86,7 +86,7 @@ void addDimLayer(Game& game, Overlay& overlay) {
 }
 
 void addVideoButton(Game& game, Overlay& overlay, const std::weak_ptr<Overlay>& weak) {
-    auto video = addImage(game, overlay, "buttons/button_video.png", 1000, 420, "shop_video");
+    auto video = addImage(game, overlay, "buttons/button_video.png", 985, 420, "shop_video");
     video->xScale = video->yScale = 1.3;
     video->addListener("tap", [&game, weak](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");

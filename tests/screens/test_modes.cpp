@@ -244,6 +244,9 @@ TEST(ModeSelect, TheCounterBeneathTheCoinShopFollowsItsVideo) {
     auto counters = named(g, "coin_counter");
     ASSERT_EQ(counters.size(), 1u);
     EXPECT_EQ(dynamic_cast<platform::Text&>(*counters[0]).text, "500");
+    auto* view = g.rt.composer.current()->view.get();
+    EXPECT_LT(view->indexOf(counters[0].get()), view->indexOf(shown(g, "shop_menu").get()))
+        << "the refreshed counter stays beneath the coin shop";
     EXPECT_EQ(save(g)["credits"], 500);
 }
 
