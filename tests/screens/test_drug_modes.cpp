@@ -1,5 +1,7 @@
 #include "menu_screens.h"
 
+#include "gatheredItem.h"
+
 #include <set>
 
 namespace {
@@ -7,10 +9,7 @@ namespace {
 using namespace menu_screens;
 
 game::GatheredItem item(const std::string& name) {
-    auto entry = std::make_shared<platform::Fields>();
-    entry->set("name", name);
-    entry->set("filename", "assets/images/toys/" + name + ".png");
-    return entry;
+    return game::makeGatheredItem(name, "assets/images/toys/" + name + ".png");
 }
 
 // What an aisle screen does: append items to its list of the basket.
