@@ -8,7 +8,9 @@
 #   bench/cold_start.sh [BUILD_DIR]        RUNS=20 DISPLAY_NUMBER=97 by default
 #
 # Every case runs once untimed first, so the figures are for a warm file cache
-# (a truly cold one would need the caches dropped, which needs root).
+# (a truly cold one would need the caches dropped, which needs root). The
+# environment passes through: SDL_AUDIODRIVER=dummy, for one, leaves the
+# sound device's probing out of the game's figures.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -77,11 +79,14 @@ run_case() {
     for _ in $(seq "$runs"); do measure "$@" >>"$work/$name"; done
 }
 
+# Other work on the machine moves these figures a lot; the load says how much.
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 run_case headless "${headless[@]}"
 run_case window "${windowed[@]}"
 run_case floor "${empty[@]}"
 
 printf '%d runs each; ms from the process start to the first frame (and from the program loaded)\n' "$runs"
+printf 'load average before / after the runs: %s / %s\n' "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %9s %9s   %9s %9s\n' case min median "min*" "median*"
 declare -A median
 for name in headless window floor; do
