@@ -7,6 +7,7 @@
 #include "scenes/scene_payment.h"
 #include "scenes/scene_placeholder.h"
 #include "scenes/scene_register.h"
+#include "scenes/scene_restock.h"
 #include "scenes/scene_supermarket_modes.h"
 #include "scenes/scene_weight.h"
 
@@ -30,13 +31,14 @@ std::map<std::string, platform::SceneFactory> sceneFactories(Game& game) {
         {"scene_modes", make<ModesScreen>(game)},
         {"scene_supermarket_modes", make<SupermarketModesScreen>(game)},
         {"scene_drug_modes", make<DrugModesScreen>(game)},
+        {"scene_restock", make<RestockScreen>(game)},
         {"scene_weight", make<WeightScreen>(game)},
         {"scene_payment", make<PaymentScreen>(game)},
         {"scene_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Supermarket); }},
         {"scene_free_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Drugstore); }},
     };
     // Stand-ins for the screens still to come, so every button leads somewhere.
-    static const std::vector<std::string> toCome = {"scene_restock",  "scene_shopping",
+    static const std::vector<std::string> toCome = {"scene_shopping",
                                                     "scene_freeshop",
                                                     "scene_gas"};
     for (const auto& name : toCome)
