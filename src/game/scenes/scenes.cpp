@@ -2,12 +2,15 @@
 
 #include "main.h"
 #include "scenes/scene_drug_modes.h"
+#include "scenes/scene_freeshop.h"
+#include "scenes/scene_gas.h"
 #include "scenes/scene_menu.h"
 #include "scenes/scene_modes.h"
 #include "scenes/scene_payment.h"
 #include "scenes/scene_placeholder.h"
 #include "scenes/scene_register.h"
 #include "scenes/scene_restock.h"
+#include "scenes/scene_shopping.h"
 #include "scenes/scene_supermarket_modes.h"
 #include "scenes/scene_weight.h"
 
@@ -31,16 +34,17 @@ std::map<std::string, platform::SceneFactory> sceneFactories(Game& game) {
         {"scene_modes", make<ModesScreen>(game)},
         {"scene_supermarket_modes", make<SupermarketModesScreen>(game)},
         {"scene_drug_modes", make<DrugModesScreen>(game)},
+        {"scene_gas", make<GasScreen>(game)},
         {"scene_restock", make<RestockScreen>(game)},
+        {"scene_shopping", make<ShoppingScreen>(game)},
+        {"scene_freeshop", make<FreeShopScreen>(game)},
         {"scene_weight", make<WeightScreen>(game)},
         {"scene_payment", make<PaymentScreen>(game)},
         {"scene_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Supermarket); }},
         {"scene_free_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Drugstore); }},
     };
     // Stand-ins for the screens still to come, so every button leads somewhere.
-    static const std::vector<std::string> toCome = {"scene_shopping",
-                                                    "scene_freeshop",
-                                                    "scene_gas"};
+    static const std::vector<std::string> toCome = {};
     for (const auto& name : toCome)
         out[name] = [&game, name] { return std::make_unique<PlaceholderScreen>(game, name); };
     return out;
