@@ -1,0 +1,90 @@
+#include "scenes/scene_shopping.h"
+
+#include "utility/distinctPick.h"
+
+#include <algorithm>
+#include <map>
+
+namespace game {
+
+ShoppingScreen::Department ShoppingScreen::department(const std::string& gameType) {
+    static const std::map<std::string, Department> departments = {
+        {"fruits", {"fruit", 1}}, {"candy", {"candy", 0.5}},  {"meat", {"meat", 0.5}},
+        {"bread", {"bread", 0.5}}, {"stock", {"supply", 0.5}},
+    };
+    auto it = departments.find(gameType);
+    return it == departments.end() ? departments.at("fruits") : it->second;
+}
+
+ShoppingScreen::ShoppingScreen(Game& game) : GameScreen(game, "sherpin") { game.rt.random.seedOnce(); }
+
+void ShoppingScreen::create(const platform::Fields& params) {
+    gameType_ = params.text("gameType", "fruits");
+    department_ = department(gameType_);
+    inCart_ = 0;
+
+    floor_ = std::make_unique<ShopFloor>(game, *view, tag);
+    floor_->build("gameplay", gameType_, game.rt.random.range(1, 3));
+    floor_->walkIn([this] { buildShoppingList(); });
+
+    auto ui = getAssets(game, "gameplay/ui", *view);
+    for (const char* pan : {"pan_left", "pan_right"})
+        if (auto it = ui.find(pan); it != ui.end() && it->second.object) it->second.object->isVisible = false;
+}
+
+void ShoppingScreen::showDid(const platform::Fields&) {
+    auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
+    floor_->bind(binder);
+    bind("check_collision", [this](const platform::Event& e) { onCheckCollision(e); });
+}
+
+void ShoppingScreen::onDestroy() {
+    if (floor_) floor_->leave();
+}
+
+void ShoppingScreen::buildShoppingList() {
+    bar_ = std::make_unique<InventoryBar>(game);
+    list_.clear();
+    icons_.clear();
+    for (int n : distinctNumbers(game.rt.random, 1, kShelfSize, kPerShelf)) addToList(n);
+    for (int n : distinctNumbers(game.rt.random, kShelfSize + 1, 2 * kShelfSize, kPerShelf)) addToList(n);
+    view->insert(bar_->group());
+    bar_->slideIn(tag);
+}
+
+void ShoppingScreen::addToList(int productNumber) {
+    std::string name = department_.prefix + std::to_string(productNumber);
+    auto icon = game.rt.newImage(productImage(gameType_, name));
+    icon->name = "list_" + name;
+    double longSide = std::max(icon->width(), icon->height());
+    if (longSide > 0) icon->xScale = icon->yScale = kIconSide / longSide;
+    icon->x = InventoryBar::placeX(int(list_.size()));
+    icon->y = InventoryBar::placeY();
+    bar_->group()->insert(icon);
+    list_.push_back({name, false});
+    icons_.push_back(icon);
+}
+
+void ShoppingScreen::onCheckCollision(const platform::Event& e) {
+    auto copy = e.fields.object("target");
+    if (!copy || !bar_) return;
+    auto entry = std::find_if(list_.begin(), list_.end(), [&](const auto& item) { return item.name == copy->name; });
+    if (entry == list_.end() || entry->found || !ShopFloor::inDropZone(copy->x, copy->y)) return;
+    entry->found = true;
+    icons_[size_t(entry - list_.begin())]->alpha = kFoundIconAlpha;
+    floor_->moveIntoCart(copy, department_.cartScale, [this] { onLanded(); });
+}
+
+void ShoppingScreen::onLanded() {
+    ++inCart_;
+    if (inCart_ == kPerShelf) floor_->panShelvesTo(kSecondShelfX);
+    if (inCart_ == kListLength) game.rt.tweens.after(kExitPauseMs, [this] { leave(); }, tag);
+}
+
+void ShoppingScreen::leave() {
+    platform::Fields params;
+    params.set("gameType", gameType_).set("products", list_);
+    game.changeScene(gameType_ == "stock" ? "scene_register" : "scene_weight", params);
+}
+
+}  // namespace game
