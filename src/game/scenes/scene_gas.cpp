@@ -378,30 +378,21 @@ void GasScreen::awardCoins() {
 
 // --- small pieces ------------------------------------------------------------
 
+// Every frame's time is counted from the start, so the frames keep their
+// pace whatever the frame rate.
 void GasScreen::playFrames(std::vector<Frame> frames, double ms, bool keepLast, std::function<void()> onDone) {
-    auto shared = std::make_shared<std::vector<Frame>>(std::move(frames));
-    auto step = std::make_shared<std::function<void(size_t)>>();
-    // The step holds itself only through the timers it schedules.
-    std::weak_ptr<std::function<void(size_t)>> weakStep = step;
-    *step = [this, shared, ms, keepLast, onDone = std::move(onDone), weakStep](size_t k) {
-        auto self = weakStep.lock();
-        const Frame& f = (*shared)[k];
-        auto image = game.rt.newImage(f.file);
-        image->name = std::filesystem::path(f.file).stem().string();
-        image->x = f.at.x;
-        image->y = f.at.y;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        auto image = game.rt.newImage(frames[k].file);
+        image->name = std::filesystem::path(frames[k].file).stem().string();
+        image->x = frames[k].at.x;
+        image->y = frames[k].at.y;
+        image->isVisible = k == 0;
         view->insert(image);
-        bool last = k + 1 == shared->size();
-        after(ms, [image, last, keepLast, onDone, self, k] {
-            if (!(last && keepLast)) image->removeSelf();
-            if (last) {
-                if (onDone) onDone();
-            } else {
-                (*self)(k + 1);
-            }
-        });
-    };
-    (*step)(0);
+        if (k > 0) after(ms * double(k), [image] { image->isVisible = true; });
+        bool last = k + 1 == frames.size();
+        if (!(last && keepLast)) after(ms * double(k + 1), [image] { image->removeSelf(); });
+    }
+    after(ms * double(frames.size()), std::move(onDone));
 }
 
 void GasScreen::after(double ms, std::function<void()> fn) { game.rt.tweens.after(ms, std::move(fn), tag); }
