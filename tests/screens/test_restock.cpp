@@ -155,7 +155,10 @@ TEST(Restock, TheDropLineIsCrossedWhileTheFingerMoves) {
         // Grabbed off its centre, it jumps to put its centre under the finger.
         r.g.rt.touch(Phase::Began, box.xMin + 5, box.yMin + 5);
         EXPECT_NEAR(item->contentBounds()->centerX(), box.xMin + 5, 1e-6);
-        EXPECT_TRUE(isShown(r.g, "pointing_hand"));
+        auto hand = shown(r.g, "pointing_hand");
+        ASSERT_TRUE(hand);
+        EXPECT_DOUBLE_EQ(hand->x, 0.7 * W) << "right of the trash can";
+        EXPECT_DOUBLE_EQ(hand->y, 0.7 * H);
         r.g.rt.touch(Phase::Moved, 700, 300);
         r.g.rt.touch(Phase::Moved, 700, c.fingerY);
         r.g.rt.touch(Phase::Moved, 900, 200);  // the finger goes on
