@@ -19,13 +19,14 @@ constexpr double kMargin = 10;
 
 // A game on the payment screen, with the clock counted from the entry.
 struct Visit {
-    explicit Visit(long long credits = 0) : g(realSizes()) {
+    explicit Visit(long long credits = 0, bool enterNow = true) : g(realSizes()) {
         g.start();
         settle(g);
         setSave(g, credits);
-        enter();
+        if (enterNow) enter();
     }
     void enter() {
+        swipedAt.reset();
         g.game.changeScene("scene_payment");
         ASSERT_EQ(g.scene(), "scene_payment");
         enteredAt = g.rt.clock.now();
@@ -47,7 +48,7 @@ struct Visit {
     }
     // Swipes the card down once it has slid in.
     void swipe() {
-        until(kCardInAt);
+        until(kCardInAt + kMargin);
         swipedAt.reset();
         touchCard(0, 40);
     }
@@ -172,8 +173,10 @@ TEST(Payment, OnlyAMoveOnTheCardThatHasSlidInSwipesIt) {
     };
     for (const Case& c : {Case{"a drag on the card still sliding in", 650, 0, 60, false},
                           Case{"a tap on the card in place", kCardInAt + 100, 0, 0, false},
-                          Case{"down", kCardInAt, 0, 30, true}, Case{"up", kCardInAt, 0, -30, true},
-                          Case{"left", kCardInAt, -30, 0, true}, Case{"right", kCardInAt, 30, 0, true},
+                          Case{"down", kCardInAt + kMargin, 0, 30, true},
+                          Case{"up", kCardInAt + kMargin, 0, -30, true},
+                          Case{"left", kCardInAt + kMargin, -30, 0, true},
+                          Case{"right", kCardInAt + kMargin, 30, 0, true},
                           Case{"a move of two units", kCardInAt + 500, 2, 0, true}}) {
         SCOPED_TRACE(c.what);
         Visit v;
@@ -277,26 +280,16 @@ TEST(Payment, EveryCustomerPaysOnceWhicheverShopTheyCameFrom) {
                           Case{"drugstore", game::Basket{{"pharmacy", {item}}, {"toys", {}}}, 2},
                           Case{"quick mart", game::Basket{{"quick", {item}}}, 3}}) {
         SCOPED_TRACE(c.shop);
-        TestGame g(realSizes());
-        g.start();
-        settle(g);
-        setSave(g, 500);
+        Visit v(500, false);
         for (long long served : {1, 2}) {
             SCOPED_TRACE(served);
-            g.game.state.GATHERED_ITEMS = c.basket;
-            g.game.state.CUSTOMER = c.customer;
-            g.game.changeScene("scene_payment");
-            double entered = g.rt.clock.now();
-            g.wait(kCardInAt + kMargin);
-            auto box = *shown(g, "cc")->contentBounds();
-            g.rt.touch(platform::Phase::Began, box.centerX(), box.centerY());
-            g.rt.touch(platform::Phase::Moved, box.centerX(), box.centerY() + 30);
-            g.rt.touch(platform::Phase::Ended, box.centerX(), box.centerY() + 30);
-            g.wait(kAlertAfter + kMargin);
-            ASSERT_TRUE(g.rt.alerts.press("Okay")) << "at " << g.rt.clock.now() - entered;
-            EXPECT_EQ(g.scene(), "scene_menu");
-            EXPECT_EQ(save(g)["credits"], 500 + 100 * served);
-            settle(g);
+            v.g.game.state.GATHERED_ITEMS = c.basket;
+            v.g.game.state.CUSTOMER = c.customer;
+            v.enter();
+            v.pay();
+            EXPECT_EQ(v.g.scene(), "scene_menu");
+            EXPECT_EQ(v.credits(), 500 + 100 * served);
+            settle(v.g);
         }
     }
 }
