@@ -53,8 +53,10 @@ void Game::changeScene(const std::string& name, const platform::Fields& params) 
         return;
     }
     state._previousScene = state._currentScene ? *state._currentScene : name;
-    rt.composer.gotoScene(name, params);
+    // Set before the switch, so a screen that moves on from its own create
+    // leaves the names of the screen it moved to.
     state._currentScene = name;
+    rt.composer.gotoScene(name, params);
 }
 
 void Game::onLifecycle(const platform::Event& e) {

@@ -62,6 +62,26 @@ TEST(ChangeScene, TracksCurrentAndPreviousScene) {
     EXPECT_EQ(g.game.state._currentScene, "scene_modes");
 }
 
+// A screen whose create goes on to another screen at once.
+class PassThrough : public platform::Scene {
+public:
+    explicit PassThrough(game::Game& g) : game_(g) {}
+    void create(const platform::Fields&) override { game_.changeScene("scene_gas"); }
+
+private:
+    game::Game& game_;
+};
+
+TEST(ChangeScene, AScreenThatMovesOnFromItsCreateLeavesTheRightNames) {
+    TestGame g;
+    g.start();
+    g.rt.composer.registerScene("scene_pass", [&] { return std::make_unique<PassThrough>(g.game); });
+    g.game.changeScene("scene_pass");
+    EXPECT_EQ(g.game.state._currentScene, "scene_gas");
+    EXPECT_EQ(g.game.state._previousScene, "scene_pass");
+    EXPECT_EQ(g.rt.composer.currentName(), "scene_gas");
+}
+
 TEST(ChangeScene, UnknownNameKeepsTheCurrentScreen) {
     TestGame g;
     g.start();
