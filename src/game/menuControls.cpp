@@ -1,6 +1,7 @@
 #include "menuControls.h"
 
 #include "shopMenu.h"
+#include "utility/credits.h"
 
 namespace game {
 
@@ -9,11 +10,7 @@ long long savedCredits(Game& game) {
     return record.value("credits", 0LL);
 }
 
-void grantRewardedVideoCredits(Game& game) {
-    Json record = game.fileParsing.getUserData();
-    record["credits"] = record.value("credits", 0LL) + REWARDED_VIDEO_CREDITS;
-    game.fileParsing.saveShopData(record);
-}
+void grantRewardedVideoCredits(Game& game) { addCredits(game, REWARDED_VIDEO_CREDITS); }
 
 platform::TextPtr newBalanceText(Game& game, long long credits, double x, double y) {
     auto text = game.rt.newText(std::to_string(credits), "Arial", 48);
