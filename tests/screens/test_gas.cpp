@@ -577,7 +577,12 @@ TEST(GasStation, HomeLeavesFromEveryStateAndGrantsCoinsOnlyOnceSaved) {
     };
     const std::vector<Case> cases = {
         {"card arriving", [](GasVisit& v) { v.g.wait(100); }, false, 10},
-        {"card held", [](GasVisit& v) { v.g.wait(450); v.dragTo(kCardRest, {600, 300}, false); v.g.rt.touch(platform::Phase::Ended, 600, 300); }, false, 10},
+        {"card held",
+         [](GasVisit& v) {
+             v.g.wait(450);
+             v.dragTo(kCardRest, {600, 300}, false);
+         },
+         false, 10},
         {"PIN entry", [](GasVisit& v) { v.toKeypad(); v.keyIn("12"); }, false, 10},
         {"grade choice", [](GasVisit& v) { v.toGrades(); v.g.wait(700); }, false, 10},
         {"nozzle to the car", [](GasVisit& v) { v.toNozzle(); }, false, 10},

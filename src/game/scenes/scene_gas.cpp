@@ -292,14 +292,15 @@ bool GasScreen::onNozzleTouch(platform::TouchEvent& e) {
         return true;
     }
     if (stage.focus() != nozzle_) return false;
-    if (e.phase == platform::Phase::Moved) {
+    bool lifted = e.phase != platform::Phase::Moved;
+    if (!lifted) {
         follow();
         if (!leg_->reached(e.x, e.y)) return true;
     }
     hint_->clear();
     if (mask_) mask_->isVisible = true;
     stage.setFocus(nullptr);
-    if (e.phase != platform::Phase::Moved) {
+    if (lifted) {  // short of the target: back where it stood
         nozzle_->x = nozzleRest_.x;
         nozzle_->y = nozzleRest_.y;
         return true;
