@@ -178,7 +178,7 @@ bool ScriptDriver::showLayout(const std::string& name) {
     rt_.stage.root()->insert(sheet);
     // Animations stand still on their first frame, as a stopped belt does.
     for (const auto& [objectName, built] : game::getAssets(game_, name, *sheet))
-        if (built.animation && !built.animation->frames.empty()) built.animation->frames.front()->isVisible = true;
+        if (built.animation) game::standStill(*built.animation);
     return true;
 }
 

@@ -79,7 +79,7 @@ void RegisterScreen::nextItem() {
         allBagged();
         return;
     }
-    restartBelt();
+    if (auto belt = findAnimation(assets_, "belt")) replay(*belt);
     if (item_) item_->removeSelf();
     buildItem(pictures_[index_ - 1]);
     restX_ = kBeltRestX;
@@ -93,7 +93,7 @@ void RegisterScreen::nextItem() {
 }
 
 void RegisterScreen::arrived() {
-    stillBelt();
+    if (auto belt = findAnimation(assets_, "belt")) standStill(*belt);
     dragTo_ = DragTo::Scanner;
     showRestingHint();
 }
@@ -234,22 +234,6 @@ void RegisterScreen::onTotal() {
 }
 
 // --- Pieces -------------------------------------------------------------------
-
-void RegisterScreen::restartBelt() {
-    auto it = assets_.find("belt");
-    if (it == assets_.end() || !it->second.animation) return;
-    it->second.animation->stop();
-    it->second.animation->play();
-}
-
-// A stopped animation shows nothing; the belt stands still on its first frame.
-void RegisterScreen::stillBelt() {
-    auto it = assets_.find("belt");
-    if (it == assets_.end() || !it->second.animation) return;
-    auto& belt = *it->second.animation;
-    belt.stop();
-    if (!belt.frames.empty()) belt.frames.front()->isVisible = true;
-}
 
 void RegisterScreen::buildItem(const std::string& picture) {
     item_ = newGroup();

@@ -65,8 +65,6 @@ private:
     void allBagged();
     void onTotal();
 
-    void restartBelt();
-    void stillBelt();
     void buildItem(const std::string& picture);
     void showRestingHint();
     void showDraggingHint();

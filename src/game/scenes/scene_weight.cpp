@@ -68,23 +68,6 @@ void WeightScreen::onDestroy() {
     if (hint_) hint_->clear();
 }
 
-// --- the belt ---------------------------------------------------------------
-
-void WeightScreen::restartBelt() {
-    auto it = assets_.find("belt");
-    if (it == assets_.end() || !it->second.animation) return;
-    it->second.animation->stop();
-    it->second.animation->play();
-}
-
-void WeightScreen::stopBelt() {
-    auto it = assets_.find("belt");
-    if (it == assets_.end() || !it->second.animation) return;
-    auto& belt = *it->second.animation;
-    belt.stop();
-    if (!belt.frames.empty()) belt.frames.front()->isVisible = true;
-}
-
 void WeightScreen::bringNextProduct() {
     ++currentIndex_;
     if (currentIndex_ > products_.size()) {
@@ -92,7 +75,7 @@ void WeightScreen::bringNextProduct() {
                          platform::Fields().set("gameType", gameType_).set("products", products_));
         return;
     }
-    restartBelt();
+    if (auto belt = findAnimation(assets_, "belt")) replay(*belt);
     removeProductPieces();
     bag_ = makeBag(products_[currentIndex_ - 1].name);
     bag_->x = kBeltStartX;
@@ -144,7 +127,7 @@ platform::GroupPtr WeightScreen::makeBag(const std::string& productName) {
 }
 
 void WeightScreen::onBagArrived() {
-    stopBelt();
+    if (auto belt = findAnimation(assets_, "belt")) standStill(*belt);
     hint_->showAt(kHintAtBelt.x, kHintAtBelt.y);
     bag_->addListener("touch", [this](platform::TouchEvent& e) { return onBagTouch(e); });
 }

@@ -29,8 +29,6 @@ private:
     void onDestroy() override;
 
     void bringNextProduct();
-    void restartBelt();
-    void stopBelt();
     platform::GroupPtr makeBag(const std::string& productName);
     void onBagArrived();
     bool onBagTouch(platform::TouchEvent& e);

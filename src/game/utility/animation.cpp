@@ -85,4 +85,14 @@ void Animation::onFrameTime() {
     showNextFrame();
 }
 
+void replay(Animation& animation) {
+    animation.stop();
+    animation.play();
+}
+
+void standStill(Animation& animation) {
+    animation.stop();
+    if (!animation.frames.empty()) animation.frames.front()->isVisible = true;
+}
+
 }  // namespace game

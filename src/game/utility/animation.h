@@ -53,4 +53,9 @@ private:
     Game& game_;
 };
 
+// Stops the animation and plays it again from its first frame.
+void replay(Animation& animation);
+// Stops the animation and shows its first frame: a belt standing still.
+void standStill(Animation& animation);
+
 }  // namespace game

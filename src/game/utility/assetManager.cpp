@@ -31,4 +31,9 @@ Assets getAssets(Game& game, const std::string& layoutName, platform::Group& par
     return assets;
 }
 
+AnimationPtr findAnimation(const Assets& assets, const std::string& name) {
+    auto it = assets.find(name);
+    return it == assets.end() ? nullptr : it->second.animation;
+}
+
 }  // namespace game

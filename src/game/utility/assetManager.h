@@ -22,4 +22,7 @@ using Assets = std::map<std::string, Built>;
 // reported and the rest still builds.
 Assets getAssets(Game& game, const std::string& layoutName, platform::Group& parent);
 
+// The animation built under that name, or null.
+AnimationPtr findAnimation(const Assets& assets, const std::string& name);
+
 }  // namespace game
