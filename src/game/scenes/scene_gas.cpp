@@ -1,5 +1,6 @@
 #include "scenes/scene_gas.h"
 
+#include "utility/credits.h"
 #include "utility/factory.h"
 #include "utility/pulse.h"
 
@@ -360,9 +361,7 @@ void GasScreen::printReceipt() {
 
 // The balance on file at this moment, so coins earned elsewhere are kept.
 void GasScreen::awardCoins() {
-    Json record = game.fileParsing.getUserData();
-    record["credits"] = record.value("credits", 0LL) + COINS_ON_COMPLETE_GAS;
-    game.fileParsing.saveShopData(record);
+    addCredits(game, COINS_ON_COMPLETE_GAS);
     after(kAlertAfterAwardMs, [this] {
         std::string message =
             "You've received " + std::to_string(COINS_ON_COMPLETE_GAS) + " coins for completing this game mode!";
