@@ -1,6 +1,5 @@
 #include "sound/soundManager.h"
 
-#include <algorithm>
 
 namespace game {
 
@@ -40,19 +39,15 @@ SoundManager::~SoundManager() {
     for (const auto& [name, listener] : listeners_) bus_.remove(name, listener);
 }
 
+// One file after another: decoding them side by side saved about 4% of the
+// time on a quiet machine and cost 9 MiB more at the peak (bench_audio).
 void SoundManager::load() {
-    std::vector<std::string> files;
-    auto want = [&](const std::string& file) {
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    auto loadOne = [&](const std::string& file) {
+        if (!sounds_.count(file)) sounds_[file] = audio_.load(kSoundFolder + file);
     };
     for (const auto& [event, variants] : effects())
-        for (const auto& f : variants) want(f);
-    for (const auto& [event, file] : music()) want(file);
-    std::vector<std::string> paths;
-    for (const auto& f : files) paths.push_back(kSoundFolder + f);
-    // The audio may decode them side by side.
-    auto ids = audio_.loadAll(paths);
-    for (size_t i = 0; i < files.size() && i < ids.size(); ++i) sounds_[files[i]] = ids[i];
+        for (const auto& f : variants) loadOne(f);
+    for (const auto& [event, file] : music()) loadOne(file);
 }
 
 void SoundManager::listen(const std::string& name, platform::Handler handler) {
