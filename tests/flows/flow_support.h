@@ -107,6 +107,94 @@ inline bool reaches(TestGame& g, const std::string& scene, double ms = 5000) {
     return g.scene() == scene;
 }
 
+// --- what a child does on the screens that several shops share ---------------
+
+// Clears every damaged item within reach into the trash can, the second
+// shelf's once the shelves have panned to it.
+inline void clearDamagedGoods(TestGame& g) {
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        for (auto& item : startingWith(g, "damaged_")) {
+            if (!withinReach(item)) continue;
+            drag(g, item, shown(g, "trashcan"));
+            g.wait(700);
+        }
+        g.wait(1000);  // the pan
+    }
+}
+
+// Puts each product on the bar back into the empty slot of its own name.
+inline void restock(TestGame& g, const std::string& gameType) {
+    const std::string fresh = "fresh_";
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        for (auto& product : startingWith(g, fresh + gameType)) {
+            auto slot = named(g, product->name.substr(fresh.size()));
+            ASSERT_FALSE(slot.empty()) << product->name;
+            if (!withinReach(slot.back())) continue;
+            drag(g, product, middleOf(slot.back()));
+            g.wait(200);
+        }
+        g.wait(1000);  // the pan
+    }
+}
+
+// The shelf spawner a product is taken from.
+inline ObjectPtr shelfSpawner(TestGame& g, const std::string& product) {
+    return find(g, [&](const platform::DisplayObject& o) { return o.name == product && o.type == "rect_spawner"; });
+}
+
+// The names of the products on the shelves within reach, left to right as laid out.
+inline std::vector<std::string> productsWithinReach(TestGame& g) {
+    std::vector<std::string> out;
+    platform::forEachObject(g.rt.stage.root(), [&](const ObjectPtr& o) {
+        if (o->type == "rect_spawner" && !o->isRemoved() && withinReach(o)) out.push_back(o->name);
+    });
+    return out;
+}
+
+// A product dragged off its shelf into the cart, and time for it to land.
+inline void intoTheCart(TestGame& g, const std::string& product) {
+    auto spawner = shelfSpawner(g, product);
+    ASSERT_TRUE(withinReach(spawner)) << product;
+    auto cart = middleOf(shown(g, "cart"));
+    drag(g, spawner, Point{cart.x, cart.y + 40});  // into the cart's open top
+    g.wait(400);
+}
+
+// Every item rung up at the register in turn: it rides in on the belt, is
+// scanned, its price keyed in and confirmed, it goes into the bag; then the
+// total key.
+inline void ringUp(TestGame& g, int items) {
+    for (int i = 0; i < items; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i + 1));
+        g.wait(3100);
+        drag(g, shown(g, "bagged_item"), shown(g, "scanner"));
+        g.wait(900);
+        tap(g, std::to_string(i % 10));
+        tap(g, "cart");
+        g.wait(600);
+        drag(g, shown(g, "bagged_item"), shown(g, "bag_front"));
+        g.wait(900);
+    }
+    tap(g, "total");
+}
+
+// Swipes the card down the terminal once it has slid in, then waits for
+// the award.
+inline void swipeTheCard(TestGame& g) {
+    g.wait(800);
+    auto card = middleOf(shown(g, "cc"));
+    drag(g, card, Point{card.x, card.y + 60});
+    for (int i = 0; i < 300 && !g.rt.alerts.current(); ++i) g.wait(platform::kFrameMs);
+}
+
+// Opens a locked mode on the mode select with coins the save already holds.
+inline void unlockWithCoins(TestGame& g, const std::string& mode) {
+    tap(g, mode);
+    tap(g, "unlock_" + mode);
+    EXPECT_EQ(alertTitle(g), "Unlocked");
+    answerAlert(g, "Okay");
+}
+
 // Keeps a picture of the canvas as `<test>_<nn>_<what>.png` when the
 // environment asks for them; does nothing otherwise.
 class Snapshots {

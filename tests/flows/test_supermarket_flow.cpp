@@ -7,33 +7,6 @@ namespace {
 
 using namespace flows;
 
-// Clears every damaged item within reach into the trash can, the second
-// shelf's once the shelves have panned to it.
-void clearDamagedGoods(TestGame& g) {
-    for (int round = 0; round < 2; ++round) {
-        for (auto& item : startingWith(g, "damaged_")) {
-            if (!withinReach(item)) continue;
-            drag(g, item, shown(g, "trashcan"));
-            g.wait(700);
-        }
-        g.wait(1000);  // the pan
-    }
-}
-
-// Puts each product on the bar back into the empty slot of its own name.
-void restock(TestGame& g, const std::string& gameType) {
-    for (int round = 0; round < 2; ++round) {
-        for (auto& product : startingWith(g, "fresh_" + gameType)) {
-            auto slot = named(g, product->name.substr(std::string("fresh_").size()));
-            ASSERT_FALSE(slot.empty()) << product->name;
-            if (!withinReach(slot.back())) continue;
-            drag(g, product, middleOf(slot.back()));
-            g.wait(200);
-        }
-        g.wait(1000);  // the pan
-    }
-}
-
 // The products on the customer's list, read off the bar's icons.
 std::vector<std::string> shoppingList(TestGame& g) {
     std::vector<std::string> products;
@@ -41,20 +14,12 @@ std::vector<std::string> shoppingList(TestGame& g) {
     return products;
 }
 
-platform::ObjectPtr shelfSpawner(TestGame& g, const std::string& product) {
-    return find(g, [&](const platform::DisplayObject& o) { return o.name == product && o.type == "rect_spawner"; });
-}
-
 // Drags each listed product from its shelf into the cart; the customer takes
 // the cart to the second shelf after the fourth.
 void shop(TestGame& g, const std::vector<std::string>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(list[i]);
-        auto spawner = shelfSpawner(g, list[i]);
-        ASSERT_TRUE(withinReach(spawner));
-        auto cart = middleOf(shown(g, "cart"));
-        drag(g, spawner, Point{cart.x, cart.y + 40});
-        g.wait(400);
+        intoTheCart(g, list[i]);
         if (i == 3) g.wait(1700);  // the walk to the second shelf
     }
 }
@@ -86,27 +51,6 @@ void weighEveryBag(TestGame& g, int bags) {
         drag(g, shown(g, "printed_label"), middleOf(bag));
         g.wait(1500);
     }
-}
-
-void ringUp(TestGame& g, int items) {
-    for (int i = 0; i < items; ++i) {
-        SCOPED_TRACE(i);
-        g.wait(3100);  // the item rides in on the belt
-        drag(g, shown(g, "bagged_item"), shown(g, "scanner"));
-        g.wait(900);
-        tap(g, std::to_string(i % 10));
-        tap(g, "cart");
-        g.wait(600);
-        drag(g, shown(g, "bagged_item"), shown(g, "bag_front"));
-        g.wait(900);
-    }
-    tap(g, "total");
-}
-
-void swipeTheCard(TestGame& g) {
-    g.wait(800);  // the terminal pops up and the card slides in
-    auto card = middleOf(shown(g, "cc"));
-    drag(g, card, Point{card.x, card.y + 60});
 }
 
 struct Department {
@@ -154,17 +98,18 @@ TEST_P(SupermarketCustomer, FromTheTitleToTheCoins) {
 
     if (department.weighs) {
         ASSERT_TRUE(reaches(g, "scene_weight", 1000));
-        snap("weight");
+        g.wait(3100);
+        snap("weight_bag_on_belt");
         weighEveryBag(g, 8);
     }
     ASSERT_TRUE(reaches(g, "scene_register", 1000));
-    snap("register");
+    g.wait(3100);
+    snap("register_item_on_belt");
     ringUp(g, 8);
 
     ASSERT_TRUE(reaches(g, "scene_payment", 1000));
     snap("payment");
     swipeTheCard(g);
-    for (int i = 0; i < 300 && !g.rt.alerts.current(); ++i) g.wait(platform::kFrameMs);
     EXPECT_EQ(alertTitle(g), "Congratulations");
     snap("award");
     EXPECT_EQ(credits(g), before + 100);
