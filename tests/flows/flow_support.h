@@ -5,6 +5,7 @@
 #pragma once
 
 #include "screens/menu_screens.h"
+#include "screens/shop_floor_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -137,11 +138,6 @@ inline void restock(TestGame& g, const std::string& gameType) {
     }
 }
 
-// The shelf spawner a product is taken from.
-inline ObjectPtr shelfSpawner(TestGame& g, const std::string& product) {
-    return find(g, [&](const platform::DisplayObject& o) { return o.name == product && o.type == "rect_spawner"; });
-}
-
 // The names of the products on the shelves within reach, left to right as laid out.
 inline std::vector<std::string> productsWithinReach(TestGame& g) {
     std::vector<std::string> out;
@@ -153,7 +149,7 @@ inline std::vector<std::string> productsWithinReach(TestGame& g) {
 
 // A product dragged off its shelf into the cart, and time for it to land.
 inline void intoTheCart(TestGame& g, const std::string& product) {
-    auto spawner = shelfSpawner(g, product);
+    auto spawner = shop_floor::spawner(g, product);
     ASSERT_TRUE(withinReach(spawner)) << product;
     auto cart = middleOf(shown(g, "cart"));
     drag(g, spawner, Point{cart.x, cart.y + 40});  // into the cart's open top
