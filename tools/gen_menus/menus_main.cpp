@@ -399,8 +399,13 @@ void buttons(const Ctx& k) {
                      });
     }
 
-    // The register; reused as the drugstore's check-out button.
+    // The register; reused as the drugstore's check-out button. The quick
+    // mart stands it at 0.9 W, so the card keeps a margin that leaves all of it
+    // on the canvas.
     art::picture(k.file("buttons/button_cashier.png"), 264, 280, 2, [&](cairo_t* cr) {
+        cairo_translate(cr, 132, 140);
+        cairo_scale(cr, 0.83, 0.83);
+        cairo_translate(cr, -132, -140);
         art::cardButton(cr, 4, 4, 256, 272, 40, k.c("yellow"));
         art::registerIcon(cr, 132, 128, 190, k.c("blue"));
         art::coin(cr, 200, 224, 26);
