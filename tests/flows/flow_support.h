@@ -202,7 +202,7 @@ public:
         if (folder_.empty()) return;
         std::filesystem::create_directories(folder_);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d", ++taken_);
         std::string flow = test ? std::string(test->test_suite_name()) + "." + test->name() : "flow";
         std::replace(flow.begin(), flow.end(), '/', '_');
