@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace platform {
@@ -36,10 +39,36 @@ SDL_Surface* SdlGraphics::imageSurface(const std::string& path) {
     return converted;
 }
 
+namespace {
+
+// The size a PNG file declares in its header, without decoding it.
+std::optional<Size> pngHeaderSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto be32 = [&](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | uint32_t(h[at + 3]);
+    };
+    uint32_t w = be32(16), hgt = be32(20);
+    if (w == 0 || hgt == 0 || w > 1u << 16 || hgt > 1u << 16) return std::nullopt;
+    return Size{double(w), double(hgt)};
+}
+
+}  // namespace
+
+// Sizes come from the header where the file is a PNG, so building a screen
+// decodes nothing; the pixels are decoded when the picture is first drawn.
 std::optional<Size> SdlGraphics::imageSize(const std::string& path) {
-    SDL_Surface* surface = imageSurface(path);
-    if (!surface) return std::nullopt;
-    return Size{double(surface->w), double(surface->h)};
+    auto known = sizes_.find(path);
+    if (known != sizes_.end()) return known->second;
+    std::optional<Size> size = pngHeaderSize(resources_ / path);
+    if (!size) {
+        if (SDL_Surface* surface = imageSurface(path)) size = Size{double(surface->w), double(surface->h)};
+    }
+    sizes_.emplace(path, size);
+    return size;
 }
 
 Size SdlGraphics::measureText(const std::string& text, const std::string& font, double size, double boxWidth,

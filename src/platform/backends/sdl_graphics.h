@@ -1,6 +1,6 @@
-// Pictures and fonts through SDL_image and SDL_ttf. Pictures are decoded once
-// and kept for drawing. Needs no video device: screenshots are drawn with a
-// software renderer.
+// Pictures and fonts through SDL_image and SDL_ttf. A picture's size is read
+// from its header; its pixels are decoded once, when first drawn, and kept.
+// Needs no video device: screenshots are drawn with a software renderer.
 #pragma once
 
 #include "platform/backends/fonts.h"
@@ -39,6 +39,7 @@ private:
     std::filesystem::path resources_;
     Fonts fonts_;
     std::unordered_map<std::string, SDL_Surface*> images_;
+    std::unordered_map<std::string, std::optional<Size>> sizes_;
     std::unique_ptr<SoftwareCanvas> canvas_;
 };
 
