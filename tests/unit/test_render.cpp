@@ -237,6 +237,24 @@ TEST_F(RenderTest, MissingImageShowsAPlaceholderBox) {
     EXPECT_PIXEL(shot, 300, 335, kBlack);
 }
 
+// A PNG whose header is whole but whose pixels are not: it has its size (read
+// from the header) and is drawn as the placeholder when its pixels fail.
+TEST_F(RenderTest, APictureWhosePixelsAreDamagedIsSizedAndDrawnAsAPlaceholder) {
+    std::ifstream whole(resources.path() / "images/bar.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    std::ofstream(resources.path() / "images/cut.png", std::ios::binary) << bytes.substr(0, 40);
+    auto cut = runtime->newImage("images/cut.png");
+    EXPECT_FALSE(cut->missing);
+    EXPECT_EQ(cut->width(), 20);
+    EXPECT_EQ(cut->height(), 10);
+    cut->xScale = cut->yScale = 5;
+    cut->x = 300;
+    cut->y = 300;
+    root().insert(cut);
+    auto shot = shoot();
+    EXPECT_PIXEL(shot, 300, 300, (Rgba{255, 0, 255}));
+}
+
 TEST_F(RenderTest, TextIsDrawnInsideItsBoxInItsColour) {
     auto text = runtime->newText("Fresh apples and ripe bananas for everyone", "Arial", 24, 200, 0);
     text->x = 568;
