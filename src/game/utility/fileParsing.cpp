@@ -2,6 +2,7 @@
 
 #include "globals.h"
 
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -9,14 +10,26 @@ namespace game {
 
 namespace {
 
+// A balance beyond what a long long holds reads as the nearest it can hold,
+// never wrapped round into a debt.
+long long wholeCoins(double coins) {
+    constexpr double kBeyondLargest = 9223372036854775808.0;  // 2^63
+    double whole = std::floor(coins);
+    if (whole >= kBeyondLargest) return LLONG_MAX;
+    if (whole < -kBeyondLargest) return LLONG_MIN;
+    return static_cast<long long>(whole);
+}
+
 // Keeps the keys the game reads to their types; a wrong one reads as fresh.
 Json withSoundTypes(Json record) {
     const Json fresh = FileParsing::freshRecord();
     if (record.contains("credits")) {
         const Json& c = record["credits"];
-        if (c.is_number_integer()) {
+        if (c.is_number_unsigned()) {
+            if (c.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) record["credits"] = LLONG_MAX;
+        } else if (c.is_number_integer()) {
         } else if (c.is_number() && std::isfinite(c.get<double>())) {
-            record["credits"] = static_cast<long long>(std::floor(c.get<double>()));
+            record["credits"] = wholeCoins(c.get<double>());
         } else {
             std::cerr << FileParsing::kSaveFile << ": credits is not a number; reading it as "
                       << fresh["credits"] << "\n";
