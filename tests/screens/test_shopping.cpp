@@ -352,6 +352,29 @@ TEST(Shopping, LeavingHomeTakesEverythingOfTheScreenAlong) {
     EXPECT_EQ(s.g.game.eventManager.countTag("sherpin"), 0u);
 }
 
+// A product picked up in the pause before the list moves on lies above the
+// whole stage; it goes with the screen and tells the next one nothing.
+TEST(Shopping, AProductStillInHandWhenTheListMovesOnGoesWithTheScreen) {
+    Shopping s;
+    s.arrive();
+    s.buyFirst(4);
+    s.g.wait(1600);
+    for (size_t i = 4; i < 8; ++i) putInCart(s.g, s.list()[i].name);
+    const std::string extra = s.offList("fruit");
+    grabAndMove(s.g, extra, 600, 650);
+    ASSERT_TRUE(draggedCopy(s.g));
+    s.g.wait(300);
+    ASSERT_EQ(s.weight->params.size(), 1u);
+    EXPECT_FALSE(draggedCopy(s.g));
+    EXPECT_TRUE(named(s.g, extra).empty()) << "the copy stayed on the stage";
+    EXPECT_EQ(s.g.rt.stage.root()->numChildren(), 1u) << "only the next screen's view";
+
+    EventCounter moves(s.g.rt.bus, "check_collision"), drops(s.g.rt.bus, "stop_drag");
+    s.g.rt.touch(platform::Phase::Moved, kCartX, kCartY);
+    lift(s.g, kCartX, kCartY);
+    EXPECT_EQ(moves.count + drops.count, 0);
+}
+
 TEST(Shopping, AHandStillPokingGoesWithTheScreen) {
     Shopping s;
     s.arrive();

@@ -144,6 +144,7 @@ void ShopFloor::leave() {
     // The hand goes with the screen; its pokes must not outlive it.
     if (hint_) hint_->clear();
     hint_.reset();
+    dropCopyInHand(game_);
     game_.state.DISABLE_BUTTONS = false;
 }
 

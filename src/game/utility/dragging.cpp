@@ -205,4 +205,12 @@ void takeOverCopy(Game& game, const ObjectPtr& copy, platform::Group& into) {
     into.insert(copy);
 }
 
+void dropCopyInHand(Game& game) {
+    auto held = game.rt.stage.focus();
+    // Only copies hang on the top level of the stage; draggables stay in their screen.
+    if (!held || held->parent() != game.rt.stage.root().get() || !hasFocus(*held)) return;
+    game.rt.stage.setFocus(nullptr);
+    held->removeSelf();
+}
+
 }  // namespace game

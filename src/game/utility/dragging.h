@@ -34,4 +34,8 @@ platform::RectPtr buildRectSpawner(Game& game, const Descriptor& descriptor);
 // belongs to the screen.
 void takeOverCopy(Game& game, const platform::ObjectPtr& copy, platform::Group& into);
 
+// A copy still under the finger when its screen goes: removed, and the rest
+// of the touch goes nowhere. No stop_drag is raised.
+void dropCopyInHand(Game& game);
+
 }  // namespace game
