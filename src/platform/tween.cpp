@@ -8,6 +8,11 @@ namespace {
 // The loop adds up frames of 1000/60 ms, so a clock that should read exactly
 // 200 can read 199.99999999999997: times this close count as reached.
 constexpr double kTimeSlack = 1e-6;
+
+bool isGone(const std::weak_ptr<DisplayObject>& object) {
+    auto o = object.lock();
+    return !o || o->isRemoved();
+}
 }  // namespace
 
 double ease(Easing easing, double t) {
@@ -114,12 +119,9 @@ void Tweens::update(double now) {
     auto snapshot = running_;
     for (auto& t : snapshot) {
         if (t->cancelled) continue;
-        if (t->hasObject) {
-            auto obj = t->object.lock();
-            if (!obj || obj->isRemoved()) {
-                t->cancelled = true;  // the object is gone: end quietly
-                continue;
-            }
+        if (t->hasObject && isGone(t->object)) {
+            t->cancelled = true;  // the object is gone: end quietly
+            continue;
         }
         if (now + kTimeSlack < t->startAt) continue;
         if (!t->started) begin(*t);
@@ -134,7 +136,10 @@ void Tweens::update(double now) {
             }
         }
     }
-    std::erase_if(running_, [](const auto& t) { return t->cancelled; });
+    // A completion may have removed objects that tweens still running own,
+    // such as a screen left from a timer: they end now, not an update later,
+    // so nothing keeps the left screen's objects alive past this frame.
+    std::erase_if(running_, [](const auto& t) { return t->cancelled || (t->hasObject && isGone(t->object)); });
 }
 
 }  // namespace platform

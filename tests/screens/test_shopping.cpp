@@ -322,6 +322,31 @@ TEST(Shopping, TheEighthProductHandsTheListOn) {
     }
 }
 
+// The list moves on from a timer's completion, in the middle of a frame; the
+// customer's idle animation may have started its next frame timer earlier in
+// that same frame. Nothing of the screen may outlive the frame, whatever the
+// phase of the idle animation when the last product lands.
+TEST(Shopping, NothingOfTheScreenOutlivesTheFrameInWhichTheListMovesOn) {
+    const int framesPerIdleFrame = 18;  // 2400 ms over 8 frames
+    for (int pause = 0; pause < framesPerIdleFrame; ++pause) {
+        SCOPED_TRACE("paused " + std::to_string(pause) + " frames");
+        Shopping s;
+        s.arrive();
+        std::weak_ptr<platform::Group> view = s.g.rt.composer.current()->view;
+        auto idle = named(s.g, "idle");
+        ASSERT_EQ(idle.size(), 1u);
+        std::weak_ptr<platform::DisplayObject> customer = idle.front();
+        idle.clear();
+        s.buyFirst(4);
+        s.g.wait(1600 + pause * platform::kFrameMs);
+        for (size_t i = 4; i < 8; ++i) putInCart(s.g, s.list()[i].name);
+        for (int frame = 0; frame < 60 && s.weight->params.empty(); ++frame) s.g.wait(platform::kFrameMs);
+        ASSERT_EQ(s.weight->params.size(), 1u);
+        EXPECT_TRUE(view.expired());
+        EXPECT_TRUE(customer.expired()) << "a frame timer still holds the customer";
+    }
+}
+
 TEST(Shopping, TheCustomersLookIsDrawnOnEveryVisit) {
     std::set<std::string> looks;
     TestGame g(realSizes());

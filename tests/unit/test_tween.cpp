@@ -336,3 +336,32 @@ TEST(Tweens, OnAnObjectDoNotKeepItAlive) {
     tweens.update(100);
     EXPECT_EQ(tweens.count(), 0u);
 }
+
+// A screen left from a completion removes its objects in the middle of an
+// update. Timers those objects own, whether checked earlier in that update or
+// started in it, must not hold them beyond it.
+TEST(Timers, OwnedByAnObjectRemovedDuringAnUpdateEndWithThatUpdate) {
+    for (bool startedInTheUpdate : {false, true}) {
+        SCOPED_TRACE(startedInTheUpdate ? "started in the update" : "checked before the removal");
+        Tweens tweens;
+        Group stage;
+        auto object = addRect(stage, 0, 0, 10, 10);
+        std::weak_ptr<DisplayObject> watch = object;
+        int called = 0;
+        // The timer holds its owner, as a flip-book's frame timer holds its group.
+        auto startOwnTimer = [&tweens, &called](const ObjectPtr& owner) {
+            tweens.after(300, [&called, owner] { ++called; }, "", owner);
+        };
+        if (startedInTheUpdate)
+            tweens.after(100, [startOwnTimer, object] { startOwnTimer(object); });
+        else
+            startOwnTimer(object);
+        tweens.after(100, [object] { object->removeSelf(); });
+        object.reset();
+        tweens.update(100);
+        EXPECT_EQ(tweens.count(), 0u);
+        EXPECT_TRUE(watch.expired()) << "a timer holds the removed object";
+        tweens.update(1000);
+        EXPECT_EQ(called, 0);
+    }
+}
