@@ -84,6 +84,20 @@ TEST(ModeSelect, TheUnlockIsPaidFromTheSavedBalance) {
     }
 }
 
+TEST(ModeSelect, AnUnlockThatCannotBeSavedDidNotHappen) {
+    TestGame g(realSizes());
+    enterModes(g, 1500);
+    game::Json before = save(g);
+    // The save's temporary file cannot be made, so the save cannot be replaced.
+    std::filesystem::create_directories(g.documents() / "userShopData.json.tmp" / "blocked");
+    tapOn(g, "drug");
+    tapOn(g, "unlock_drug");
+    EXPECT_FALSE(g.rt.alerts.current()) << "no \"Game Unlocked!\" for a purchase that was not kept";
+    EXPECT_EQ(save(g), before);
+    EXPECT_TRUE(isShown(g, "prompt_drug")) << "the prompt stays open";
+    EXPECT_EQ(textOf(g, "coin_counter"), "1500");
+}
+
 TEST(ModeSelect, TheBalanceOnFileDecidesNotTheNumberShown) {
     TestGame g(realSizes());
     enterModes(g, 0);

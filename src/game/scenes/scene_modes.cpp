@@ -110,7 +110,8 @@ void ModesScreen::unlock(const platform::ObjectPtr& button) {
     }
     record["credits"] = credits - price;
     record[button->name] = false;
-    game.fileParsing.saveShopData(record);
+    // A purchase that could not be saved did not happen: the prompt stays.
+    if (!game.fileParsing.saveShopData(record)) return;
     controls_->counter().refresh();
     if (auto prompt = button->fields.object("prompt")) prompt->removeSelf();
     button->fields.erase("prompt");

@@ -71,7 +71,7 @@ Json FileParsing::getUserData() const {
     return freshRecord();
 }
 
-void FileParsing::saveShopData(const Json& record) const { saveData(record, kSaveFile); }
+bool FileParsing::saveShopData(const Json& record) const { return saveData(record, kSaveFile); }
 
 void FileParsing::deleteUserData() const { files_.remove(kSaveFile, platform::Folder::Documents); }
 

@@ -24,7 +24,8 @@ public:
     // file that does not decode to an object is set aside and replaced by a
     // fresh save; keys of the wrong type read as their fresh values.
     Json getUserData() const;
-    void saveShopData(const Json& record) const;
+    // Returns whether the record was written; on failure the old file stays.
+    bool saveShopData(const Json& record) const;
     void deleteUserData() const;
     bool getIfStoreDataExists() const;
     std::optional<Json> getStoreData() const;
