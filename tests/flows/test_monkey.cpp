@@ -25,6 +25,13 @@ const std::set<std::string> kEveryScreen = {
     "scene_gas",      "scene_restock", "scene_shopping",          "scene_freeshop",
     "scene_weight",   "scene_register", "scene_free_register",    "scene_payment"};
 
+// Each screen's tag, which its bindings and tweens carry.
+const std::map<std::string, std::string> kTags = {
+    {"scene_menu", "mainmenu"},       {"scene_modes", "modes"},          {"scene_supermarket_modes", "smodes"},
+    {"scene_drug_modes", "drugmodes"}, {"scene_gas", "gassss"},          {"scene_restock", "resterk"},
+    {"scene_shopping", "sherpin"},    {"scene_freeshop", "freesherpin"}, {"scene_weight", "weight"},
+    {"scene_register", "regs"},       {"scene_free_register", "regs"},   {"scene_payment", "pay"}};
+
 const std::vector<std::string> kModes = {"supermarket", "drug", "quick", "gas"};
 
 struct Outing {
@@ -132,7 +139,8 @@ private:
         if (pick < 35) return tapAButton();
         if (pick < 55) return tapAnywhere();
         if (pick < 80) return dragSomething();
-        if (pick < 95) return waitAWhile();
+        if (pick < 94) return waitAWhile();
+        if (pick < 96) return putTheTabletAway();
         goHome();
     }
 
@@ -172,6 +180,15 @@ private:
         tapAt(centre(home.front()));
     }
 
+    // The device's own home button: the game is suspended, then resumed.
+    void putTheTabletAway() {
+        log("suspend and resume");
+        g_.rt.lifecycle("applicationSuspend");
+        g_.wait(between(0, 2000));
+        g_.rt.lifecycle("applicationResume");
+        g_.wait(platform::kFrameMs);
+    }
+
     void waitAWhile() {
         double ms = chance(0.7) ? between(50, 1500) : between(1500, 7000);
         log("wait " + std::to_string(int(ms)));
@@ -180,7 +197,7 @@ private:
 
     // From something touchable (or anywhere) to something else, anywhere or
     // off the canvas; fast or slow; sometimes never lifted until the next
-    // touch begins.
+    // touch begins, sometimes cancelled by the system.
     void dragSomething() {
         auto touchable = shownWith(g_, [](const platform::DisplayObject& o) {
             return o.hasListeners("touch") || o.hasListeners("tap");
@@ -199,7 +216,7 @@ private:
         int steps = chance(0.3) ? 1 : chance(0.5) ? between(2, 6) : between(10, 60);
         int framesBetween = chance(0.5) ? 1 : between(0, 4);
         log("drag " + where(from) + " to " + where(to) + " in " + std::to_string(steps) + " steps");
-        slide(from, to, steps, framesBetween, !chance(0.05));
+        slide(from, to, steps, framesBetween, !chance(0.05), chance(0.05));
     }
 
     // --- the moves the screen asks for -----------------------------------
@@ -423,14 +440,14 @@ private:
         g_.wait(platform::kFrameMs);
     }
 
-    void slide(Point from, Point to, int steps, int framesBetween, bool lift) {
+    void slide(Point from, Point to, int steps, int framesBetween, bool lift, bool cancelled = false) {
         g_.rt.touch(platform::Phase::Began, from.x, from.y);
         for (int i = 1; i <= steps; ++i) {
             for (int f = 0; f < framesBetween; ++f) g_.wait(platform::kFrameMs);
             g_.rt.touch(platform::Phase::Moved, from.x + (to.x - from.x) * i / steps,
                         from.y + (to.y - from.y) * i / steps);
         }
-        if (lift) g_.rt.touch(platform::Phase::Ended, to.x, to.y);
+        if (lift) g_.rt.touch(cancelled ? platform::Phase::Cancelled : platform::Phase::Ended, to.x, to.y);
         g_.wait(platform::kFrameMs);
     }
 
@@ -460,6 +477,7 @@ private:
 
         int visitBefore = visit_;
         track();
+        checkPlayState(credits);
         checkLocksAndCoins(stored.record, credits, sceneBefore, visitBefore);
     }
 
@@ -471,6 +489,7 @@ private:
             for (auto& [name, object] : leftBehindCandidates_)
                 EXPECT_TRUE(object.expired()) << name << " of " << visitScene_ << " outlived its screen";
             leftBehindCandidates_.clear();
+            checkNothingBoundUnder(visitScene_);
             view_ = current->view;
             visitScene_ = g_.scene();
             ++visit_;
@@ -482,6 +501,32 @@ private:
         // Addresses may be reused once objects are gone; forget them then.
         if (leftBehindCandidates_.size() > 20000) pruneExpired();
         if (remembered_.size() > leftBehindCandidates_.size() * 2) rebuildRemembered();
+    }
+
+    void checkNothingBoundUnder(const std::string& leftScene) {
+        auto left = kTags.find(leftScene);
+        if (left == kTags.end() || left->second == kTags.at(g_.scene())) return;
+        EXPECT_EQ(g_.game.eventManager.countTag(left->second), 0u) << leftScene << " left bindings behind";
+        EXPECT_EQ(g_.rt.tweens.countTag(left->second), 0u) << leftScene << " left tweens behind";
+    }
+
+    // What the play state and the coin displays must say on the screen now.
+    void checkPlayState(long long credits) {
+        const std::string scene = g_.scene();
+        bool shopFloor = scene == "scene_shopping" || scene == "scene_freeshop";
+        EXPECT_TRUE(shopFloor || !g_.game.state.DISABLE_BUTTONS.value_or(false))
+            << "the shelves stay disabled on " << scene;
+        if (scene == "scene_menu") {
+            EXPECT_FALSE(g_.game.state.GATHERED_ITEMS) << "the title screen ends the trip";
+            EXPECT_FALSE(g_.game.state.CUSTOMER) << "the title screen ends the trip";
+        }
+        for (const char* display : {"coin_counter", "shop_balance"})
+            for (auto& o : shownWith(g_, [&](const platform::DisplayObject& d) { return d.name == display; })) {
+                auto* text = dynamic_cast<platform::Text*>(o.get());
+                if (text) {
+                    EXPECT_EQ(text->text, std::to_string(credits)) << display << " on " << scene;
+                }
+            }
     }
 
     void pruneExpired() {
