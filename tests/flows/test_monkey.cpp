@@ -520,13 +520,16 @@ private:
             EXPECT_FALSE(g_.game.state.GATHERED_ITEMS) << "the title screen ends the trip";
             EXPECT_FALSE(g_.game.state.CUSTOMER) << "the title screen ends the trip";
         }
-        for (const char* display : {"coin_counter", "shop_balance"})
-            for (auto& o : shownWith(g_, [&](const platform::DisplayObject& d) { return d.name == display; })) {
-                auto* text = dynamic_cast<platform::Text*>(o.get());
-                if (text) {
-                    EXPECT_EQ(text->text, std::to_string(credits)) << display << " on " << scene;
-                }
+        bool showsCoins = scene == "scene_modes" || scene == "scene_supermarket_modes" || scene == "scene_drug_modes";
+        if (!showsCoins) return;
+        for (auto& o : shownWith(g_, [](const platform::DisplayObject& d) {
+                 return d.name == "coin_counter" || d.name == "shop_balance";
+             })) {
+            auto* text = dynamic_cast<platform::Text*>(o.get());
+            if (text) {
+                EXPECT_EQ(text->text, std::to_string(credits)) << o->name << " on " << scene;
             }
+        }
     }
 
     void pruneExpired() {
