@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sys/stat.h>
 
 using game::FileParsing;
 using game::Json;
@@ -112,15 +111,18 @@ TEST_F(SavedProgress, KeysOfTheWrongTypeReadAsFresh) {
     EXPECT_EQ(store.getUserData()["credits"], 300) << "the good keys are kept";
 }
 
-TEST_F(SavedProgress, UnwritableFolderLeavesTheOldFileIntact) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST_F(SavedProgress, AFailedWriteLeavesTheOldFileIntact) {
     store.getUserData();
-    ::chmod(docs.path().c_str(), 0500);
+    // The temporary file beside the save cannot be made (a folder is in its
+    // place), which stops the write as an unwritable folder would, even for root.
+    std::filesystem::create_directories(docs.path() / (std::string(FileParsing::kSaveFile) + ".tmp") / "x");
     Json record = store.getUserData();
     record["credits"] = 100;
-    store.saveShopData(record);
-    ::chmod(docs.path().c_str(), 0700);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.saveShopData(record));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(FileParsing::kSaveFile), std::string::npos);
     EXPECT_EQ(onDisk()["credits"], 0);
+    EXPECT_EQ(store.getUserData()["credits"], 0) << "the game goes on with the old save";
 }
 
 TEST_F(SavedProgress, MissingFolderReportsFailureAndGoesOn) {
