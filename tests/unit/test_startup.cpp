@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 using testing_support::TempDir;
 using testing_support::TestGame;
@@ -98,11 +99,14 @@ TEST(ChangeScene, UnknownNameKeepsTheCurrentScreen) {
 TEST(ChangeScene, LeavingAScreenLeavesNothingOfItBehind) {
     TestGame g;
     g.start();
-    for (const char* name : {"scene_modes", "scene_gas", "scene_menu", "scene_register"}) {
-        SCOPED_TRACE(name);
+    const std::map<std::string, std::string> tags = {
+        {"scene_menu", "mainmenu"}, {"scene_modes", "modes"}, {"scene_gas", "gassss"}, {"scene_drug_modes", "drugmodes"}};
+    for (const char* next : {"scene_modes", "scene_gas", "scene_drug_modes", "scene_menu", "scene_modes"}) {
+        SCOPED_TRACE(next);
+        std::string oldTag = tags.at(g.scene());
+        ASSERT_GT(g.game.eventManager.countTag(oldTag), 0u) << "the screen bound its handlers under its tag";
         std::weak_ptr<platform::Group> oldView = g.rt.composer.current()->view;
-        std::string oldTag = "placeholder_" + g.scene();
-        g.game.changeScene(name);
+        g.game.changeScene(next);
         g.wait(50);
         EXPECT_EQ(g.game.eventManager.countTag(oldTag), 0u);
         EXPECT_EQ(g.rt.tweens.countTag(oldTag), 0u);

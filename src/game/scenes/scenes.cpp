@@ -7,7 +7,6 @@
 #include "scenes/scene_menu.h"
 #include "scenes/scene_modes.h"
 #include "scenes/scene_payment.h"
-#include "scenes/scene_placeholder.h"
 #include "scenes/scene_register.h"
 #include "scenes/scene_restock.h"
 #include "scenes/scene_shopping.h"
@@ -15,7 +14,6 @@
 #include "scenes/scene_weight.h"
 
 #include <memory>
-#include <vector>
 
 namespace game {
 
@@ -29,7 +27,7 @@ platform::SceneFactory make(Game& game) {
 }  // namespace
 
 std::map<std::string, platform::SceneFactory> sceneFactories(Game& game) {
-    std::map<std::string, platform::SceneFactory> out = {
+    return {
         {"scene_menu", make<MenuScreen>(game)},
         {"scene_modes", make<ModesScreen>(game)},
         {"scene_supermarket_modes", make<SupermarketModesScreen>(game)},
@@ -43,11 +41,6 @@ std::map<std::string, platform::SceneFactory> sceneFactories(Game& game) {
         {"scene_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Supermarket); }},
         {"scene_free_register", [&game] { return std::make_unique<RegisterScreen>(game, RegisterCounter::Drugstore); }},
     };
-    // Stand-ins for the screens still to come, so every button leads somewhere.
-    static const std::vector<std::string> toCome = {};
-    for (const auto& name : toCome)
-        out[name] = [&game, name] { return std::make_unique<PlaceholderScreen>(game, name); };
-    return out;
 }
 
 }  // namespace game
