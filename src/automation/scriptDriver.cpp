@@ -1,5 +1,6 @@
 #include "automation/scriptDriver.h"
 
+#include "automation/scriptLine.h"
 #include "utility/animation.h"
 #include "utility/assetManager.h"
 
@@ -13,35 +14,6 @@ using platform::DisplayObject;
 using platform::ObjectPtr;
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-bool parseNumbers(const std::vector<std::string>& args, size_t from, std::vector<double>& out) {
-    for (size_t i = from; i < args.size(); ++i) {
-        try {
-            size_t used = 0;
-            double v = std::stod(args[i], &used);
-            if (used != args[i].size() || !std::isfinite(v)) return false;
-            out.push_back(v);
-        } catch (...) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string rest(const std::string& line, const std::string& command) {
-    auto at = line.find(command);
-    std::string r = line.substr(at + command.size());
-    r.erase(0, r.find_first_not_of(" \t"));
-    r.erase(r.find_last_not_of(" \t\r") + 1);
-    return r;
-}
 
 // Every object on the stage, drawing order, the overlay last.
 void allObjects(platform::Runtime& rt, const std::function<void(const ObjectPtr&)>& visit) {
@@ -96,74 +68,109 @@ int ScriptDriver::run(std::istream& script) {
 }
 
 void ScriptDriver::advance(double ms) {
-    // Whole frames, then what is left, so the clock moves by exactly ms.
-    while (ms >= platform::kFrameMs - 1e-9) {
-        rt_.frame(platform::kFrameMs);
-        ms -= platform::kFrameMs;
-    }
-    if (ms > 1e-9) rt_.frame(ms);
+    // Whole frames, then what is left, so the clock moves by exactly ms. A
+    // duration within a thousandth of a millisecond of whole frames is whole
+    // frames: a recorded "wait 33.333" replays as exactly two frame steps.
+    constexpr double kSlack = 1e-3;
+    auto frames = static_cast<long long>(std::floor((ms + kSlack) / platform::kFrameMs));
+    for (long long i = 0; i < frames; ++i) rt_.frame(platform::kFrameMs);
+    double left = ms - double(frames) * platform::kFrameMs;
+    if (left > kSlack) rt_.frame(left);
 }
 
 bool ScriptDriver::runLine(const std::string& line, int lineNumber) {
-    auto args = words(line);
-    if (args.empty() || args[0][0] == '#') return true;
-    const std::string& cmd = args[0];
-    std::vector<double> v;
+    ScriptLine parsed = parseScriptLine(line);
     auto bad = [&](const std::string& why) {
         err_ << "script line " << lineNumber << ": " << why << ": " << line << "\n";
         return false;
     };
-    auto numbers = [&](size_t min, size_t max) {
-        return args.size() - 1 >= min && args.size() - 1 <= max && parseNumbers(args, 1, v);
-    };
+    switch (parsed.kind) {
+        case ScriptLine::Kind::Nothing: return true;
+        case ScriptLine::Kind::Malformed: return bad(parsed.error);
+        case ScriptLine::Kind::Unknown:
+            if (auto it = extra_.find(parsed.command); it != extra_.end()) {
+                if (!it->second(parsed.args)) return bad("malformed " + parsed.command);
+                return true;
+            }
+            return bad(parsed.error);
+        case ScriptLine::Kind::Command: break;
+    }
+    std::string why;
+    if (!perform(parsed, why)) return bad(why);
+    return true;
+}
 
+bool ScriptDriver::perform(const ScriptLine& line, std::string& why) {
+    const std::string& cmd = line.command;
+    const auto& v = line.numbers;
     if (cmd == "wait") {
-        if (!numbers(1, 1) || v[0] < 0) return bad("wait takes one duration in milliseconds");
         advance(v[0]);
     } else if (cmd == "tap") {
-        if (!numbers(2, 2)) return bad("tap takes X Y");
-        rt_.touch(platform::Phase::Began, v[0], v[1]);
-        rt_.touch(platform::Phase::Ended, v[0], v[1]);
+        touch(platform::Phase::Began, v[0], v[1]);
+        touch(platform::Phase::Ended, v[0], v[1]);
     } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!numbers(2, 2)) return bad(cmd + " takes X Y");
         auto phase = cmd == "down" ? platform::Phase::Began : cmd == "move" ? platform::Phase::Moved : platform::Phase::Ended;
-        rt_.touch(phase, v[0], v[1]);
+        touch(phase, v[0], v[1]);
     } else if (cmd == "drag") {
-        if (!numbers(4, 6)) return bad("drag takes X1 Y1 X2 Y2 [MS] [STEPS]");
-        if (!drag(v)) return bad("drag needs a duration of at least 0 and at least one step");
+        drag(v);
+    } else if (cmd == "cancel") {
+        touch(platform::Phase::Cancelled, lastX_, lastY_);
     } else if (cmd == "scene") {
-        if (args.size() != 1) return bad("scene takes nothing");
         out_ << "scene " << game_.state._currentScene.value_or("none") << "\n";
+        return true;
+    } else if (cmd == "echo") {
+        out_ << (line.text.empty() ? "echo" : "echo " + oneLine(line.text)) << "\n";
+        return true;
     } else if (cmd == "find") {
-        if (args.size() != 2) return bad("find takes one name");
-        find(args[1]);
-    } else if (cmd == "buttons" || cmd == "texts" || cmd == "alert" || cmd == "save" || cmd == "sounds" ||
-               cmd == "urls" || cmd == "ads") {
-        if (args.size() != 1) return bad(cmd + " takes nothing");
-        if (cmd == "buttons") buttons();
-        if (cmd == "texts") texts();
-        if (cmd == "alert") alert();
-        if (cmd == "save") save();
-        if (cmd == "sounds") sounds();
-        if (cmd == "urls") urls();
-        if (cmd == "ads") ads();
+        find(line.args[0]);
+        return true;
+    } else if (cmd == "alert") {
+        alert();
+        return true;
+    } else if (cmd == "save") {
+        save();
+        return true;
+    } else if (cmd == "buttons" || cmd == "texts" || cmd == "sounds" || cmd == "urls" || cmd == "ads") {
+        // A list answers one line an item, or one line that says it is empty.
+        size_t lines = cmd == "buttons" ? buttons()
+                       : cmd == "texts" ? texts()
+                       : cmd == "sounds" ? sounds()
+                       : cmd == "urls"   ? urls()
+                                         : ads();
+        if (lines == 0) out_ << cmd << " none\n";
+        return true;
     } else if (cmd == "press") {
-        if (args.size() < 2) return bad("press takes a button label");
-        std::string label = rest(line, "press");
-        if (!rt_.alerts.press(label)) return bad("no alert showing has the button \"" + label + "\"");
+        if (!rt_.alerts.current()) {
+            // Nothing to press: said, and the script goes on.
+            out_ << "alert none\n";
+            return true;
+        }
+        if (!rt_.alerts.press(line.text)) {
+            why = "the alert showing has no button \"" + line.text + "\"";
+            return false;
+        }
     } else if (cmd == "screenshot") {
-        if (args.size() < 2) return bad("screenshot takes a file name");
-        std::string file = rest(line, "screenshot");
-        if (!rt_.graphics().screenshot(rt_.stage, file)) return bad("could not write the screenshot " + file);
+        if (!rt_.graphics().screenshot(rt_.stage, line.text)) {
+            why = "could not write the screenshot " + line.text;
+            return false;
+        }
     } else if (cmd == "layout") {
-        if (args.size() != 2) return bad("layout takes one layout name");
-        if (!showLayout(args[1])) return bad("there is no layout " + args[1]);
-    } else if (auto it = extra_.find(cmd); it != extra_.end()) {
-        if (!it->second({args.begin() + 1, args.end()})) return bad("malformed " + cmd);
+        if (!showLayout(line.args[0])) {
+            why = "there is no layout " + line.args[0];
+            return false;
+        }
     } else {
-        return bad("unknown command \"" + cmd + "\"");
+        why = "\"" + cmd + "\" cannot run here";
+        return false;
     }
+    out_ << "ok\n";
     return true;
+}
+
+void ScriptDriver::touch(platform::Phase phase, double x, double y) {
+    lastX_ = x;
+    lastY_ = y;
+    rt_.touch(phase, x, y);
 }
 
 bool ScriptDriver::showLayout(const std::string& name) {
@@ -182,19 +189,16 @@ bool ScriptDriver::showLayout(const std::string& name) {
     return true;
 }
 
-bool ScriptDriver::drag(const std::vector<double>& v) {
+void ScriptDriver::drag(const std::vector<double>& v) {
     double ms = v.size() > 4 ? v[4] : 300;
-    double stepsD = v.size() > 5 ? v[5] : 10;
-    if (ms < 0 || stepsD < 1 || stepsD != std::floor(stepsD)) return false;
-    int steps = int(stepsD);
-    rt_.touch(platform::Phase::Began, v[0], v[1]);
+    int steps = v.size() > 5 ? int(v[5]) : 10;
+    touch(platform::Phase::Began, v[0], v[1]);
     for (int i = 1; i <= steps; ++i) {
         advance(ms / steps);
         double t = double(i) / steps;
-        rt_.touch(platform::Phase::Moved, v[0] + (v[2] - v[0]) * t, v[1] + (v[3] - v[1]) * t);
+        touch(platform::Phase::Moved, v[0] + (v[2] - v[0]) * t, v[1] + (v[3] - v[1]) * t);
     }
-    rt_.touch(platform::Phase::Ended, v[2], v[3]);
-    return true;
+    touch(platform::Phase::Ended, v[2], v[3]);
 }
 
 void ScriptDriver::find(const std::string& name) {
@@ -209,22 +213,28 @@ void ScriptDriver::find(const std::string& name) {
     if (!any) out_ << "none " << name << "\n";
 }
 
-void ScriptDriver::buttons() {
+size_t ScriptDriver::buttons() {
+    size_t lines = 0;
     allObjects(rt_, [&](const ObjectPtr& o) {
         auto* event = o->fields.get<std::string>("dispatch");
         if (!event || event->empty() || !o->isShown()) return;
         if (!o->hasListeners("tap") && !o->hasListeners("touch")) return;
         out_ << "button " << (o->name.empty() ? "-" : o->name) << " " << *event << " " << boundsText(*o) << "\n";
+        ++lines;
     });
+    return lines;
 }
 
-void ScriptDriver::texts() {
+size_t ScriptDriver::texts() {
+    size_t lines = 0;
     allObjects(rt_, [&](const ObjectPtr& o) {
         if (o->kind() != platform::Kind::Text || !o->isShown()) return;
         auto p = anchorOnStage(*o);
         out_ << "text " << formatNumber(p.x) << " " << formatNumber(p.y) << " "
              << oneLine(static_cast<platform::Text&>(*o).text) << "\n";
+        ++lines;
     });
+    return lines;
 }
 
 void ScriptDriver::alert() {
@@ -248,7 +258,8 @@ void ScriptDriver::save() {
     out_ << "save " << (record.is_discarded() ? oneLine(*text) : record.dump()) << "\n";
 }
 
-void ScriptDriver::sounds() {
+size_t ScriptDriver::sounds() {
+    size_t lines = 0;
     auto eventOf = [](const std::string& path) {
         std::string file = std::filesystem::path(path).filename().string();
         for (const auto& [event, files] : game::SoundManager::effects())
@@ -257,6 +268,7 @@ void ScriptDriver::sounds() {
         return std::string("-");
     };
     for (const auto& r : rt_.audio().takeRecords()) {
+        ++lines;
         std::string file = std::filesystem::path(r.path).filename().string();
         switch (r.kind) {
             case platform::AudioRecord::Kind::Play:
@@ -271,14 +283,19 @@ void ScriptDriver::sounds() {
                 break;
         }
     }
+    return lines;
 }
 
-void ScriptDriver::urls() {
-    for (const auto& u : rt_.urls().takeOpened()) out_ << "url " << u << "\n";
+size_t ScriptDriver::urls() {
+    auto opened = rt_.urls().takeOpened();
+    for (const auto& u : opened) out_ << "url " << u << "\n";
+    return opened.size();
 }
 
-void ScriptDriver::ads() {
-    for (const auto& call : rt_.ads().takeCalls()) out_ << "ads " << call << "\n";
+size_t ScriptDriver::ads() {
+    auto calls = rt_.ads().takeCalls();
+    for (const auto& call : calls) out_ << "ads " << call << "\n";
+    return calls.size();
 }
 
 }  // namespace automation

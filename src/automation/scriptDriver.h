@@ -1,8 +1,10 @@
 // The script driver: a line-based language that drives the game as a
 // child's finger would and reads back what a player could see or hear.
-// Answers go to one stream, one line each; errors name the line number.
+// Answers go to one stream; every command answers at least one line, so a
+// reader always knows where an answer ends. Errors name the line number.
 #pragma once
 
+#include "automation/scriptLine.h"
 #include "main.h"
 #include "platform/runtime.h"
 
@@ -32,16 +34,20 @@ public:
     void addCommand(const std::string& name, Command command);
 
 private:
+    // Runs a good line; false with the reason when it could not.
+    bool perform(const ScriptLine& line, std::string& why);
     void advance(double ms);
+    void touch(platform::Phase phase, double x, double y);
     void find(const std::string& name);
-    void buttons();
-    void texts();
+    // The lists answer how many lines they wrote.
+    size_t buttons();
+    size_t texts();
+    size_t sounds();
+    size_t urls();
+    size_t ads();
     void alert();
     void save();
-    void sounds();
-    void urls();
-    void ads();
-    bool drag(const std::vector<double>& v);
+    void drag(const std::vector<double>& v);
     // Leaves the screen and shows that layout alone on the canvas.
     bool showLayout(const std::string& name);
 
@@ -50,6 +56,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Command> extra_;
+    // Where the finger was last, for a cancel.
+    double lastX_ = 0, lastY_ = 0;
 };
 
 // Numbers as the driver prints them: rounded to hundredths, no trailing zeros.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using testing_support::TestGame;
@@ -33,14 +34,62 @@ TEST(ScriptDriver, LaunchAnswersTheTitleAndTheFreshSave) {
 
 TEST(ScriptDriver, BadLinesNameTheirLineNumberAndStopTheRun) {
     const char* bad[] = {"jump 1 2", "tap 1", "tap a b", "wait", "wait -5", "drag 1 2 3", "scene now",
-                         "drag 0 0 1 1 100 0", "press Nothing"};
+                         "drag 0 0 1 1 100 0", "tap 0x10 5", "wait 1e2", "echo"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         Driven d;
+        if (std::string(line) == "echo") {
+            EXPECT_EQ(d.run("echo\n"), 0) << "echo alone is good";
+            continue;
+        }
         EXPECT_NE(d.run(std::string("scene\n\n") + line + "\nscene\n"), 0);
         EXPECT_NE(d.err.str().find("line 3"), std::string::npos) << d.err.str();
         EXPECT_EQ(d.out.str(), "scene scene_menu\n") << "nothing after the bad line runs";
     }
+}
+
+TEST(ScriptDriver, EveryCommandAnswersAtLeastOneLine) {
+    const char* commands[] = {"wait 10",   "tap 5 5",      "down 5 5",   "move 6 6",  "up 6 6",     "drag 5 5 9 9 20 2",
+                              "cancel",    "scene",        "find nothing_here",       "buttons",   "texts",
+                              "alert",     "press Okay",   "save",       "sounds",    "urls",       "ads",
+                              "echo",      "echo a  b",    "layout menu/modes"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        Driven d;
+        d.run("sounds\nurls\nads\n");  // empty the logs, so the lists can be empty too
+        d.out.str("");
+        ASSERT_EQ(d.run(std::string(command) + "\nsounds\nurls\n"), 0) << d.err.str();
+        std::string out = d.out.str();
+        // The command's own answer comes before the two lists' answers.
+        auto lines = std::count(out.begin(), out.end(), '\n');
+        EXPECT_GE(lines, 3) << out;
+        EXPECT_NE(out.find("urls none\n"), std::string::npos) << out;
+    }
+}
+
+TEST(ScriptDriver, ActionsAnswerOkAndEmptyListsSayNone) {
+    Driven d;
+    EXPECT_EQ(d.run("sounds\nurls\nads\n"), 0);
+    d.out.str("");
+    EXPECT_EQ(d.run("wait 5\ntap 2 2\nsounds\nurls\nads\nlayout menu/modes\n"), 0) << d.err.str();
+    d.g.rt.stage.root()->removeAll();
+    EXPECT_EQ(d.run("buttons\ntexts\n"), 0);
+    EXPECT_EQ(d.out.str(), "ok\nok\nsounds none\nurls none\nads none\nok\nbuttons none\ntexts none\n");
+}
+
+TEST(ScriptDriver, EchoAnswersItsTextSoAReaderKnowsWhereABatchEnds) {
+    Driven d;
+    EXPECT_EQ(d.run("echo batch 1 done\nscene\necho   spaced   out  \necho\n"), 0);
+    EXPECT_EQ(d.out.str(), "echo batch 1 done\nscene scene_menu\necho spaced   out\necho\n");
+}
+
+TEST(ScriptDriver, PressWithNoAlertSaysSoAndGoesOn) {
+    Driven d;
+    EXPECT_EQ(d.run("press Okay\nscene\n"), 0) << d.err.str();
+    EXPECT_EQ(d.out.str(), "alert none\nscene scene_menu\n");
+    d.g.rt.alerts.show({"Complete", "All done", {"Okay"}}, [](int) {});
+    EXPECT_NE(d.run("press Not there\nscene\n"), 0) << "an alert without that button stops the run";
+    EXPECT_NE(d.err.str().find("line 1"), std::string::npos) << d.err.str();
 }
 
 TEST(ScriptDriver, WaitMovesTheClockByExactlyTheDuration) {
@@ -92,7 +141,7 @@ TEST(ScriptDriver, AlertsCanBeReadAndPressed) {
     int pressed = 0;
     d.g.rt.alerts.show({"Complete", "All done", {"Okay"}}, [&](int b) { pressed = b; });
     EXPECT_EQ(d.run("alert\npress Okay\nalert\n"), 0);
-    EXPECT_EQ(d.out.str(), "alert Complete | All done | Okay\nalert none\n");
+    EXPECT_EQ(d.out.str(), "alert Complete | All done | Okay\nok\nalert none\n");
     EXPECT_EQ(pressed, 1);
 }
 
