@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Cold start: from the process start to the first frame, for the game headless,
-# the game in a window, and an empty SDL window (the floor), each run RUNS times
-# on one Xvfb server. Prints the minimum and median of each and the ratios of
-# the game to the floor. Builds nothing: give the build folder that holds
-# playshop and bench/bench_empty_window (default build/release).
+# Cold start: from the launch to the first frame, for the game headless, the
+# game in a window, and an empty SDL window (the floor), RUNS rounds on one
+# Xvfb server, the three cases taking turns in every round (so a busy moment
+# of the machine falls on all of them alike). Prints the minimum and median of
+# each and the ratios of the game to the floor. Builds nothing: give the build
+# folder that holds playshop and bench/bench_empty_window (default
+# build/release).
 #
 #   bench/cold_start.sh [BUILD_DIR]        RUNS=20 DISPLAY_NUMBER=97 by default
 #
-# Every case runs once untimed first, so the figures are for a warm file cache
-# (a truly cold one would need the caches dropped, which needs root). The
-# environment passes through: SDL_AUDIODRIVER=dummy, for one, leaves the
-# sound device's probing out of the game's figures.
+# The clock starts in the shell just before the exec of each program (to the
+# microsecond, passed in PLAYSHOP_LAUNCHED_AT). The sound device is SDL's
+# dummy one, which plays nothing but opens like a real one, so every sound is
+# really loaded as on a machine with a sound card. Every case runs once
+# untimed first, so the figures are for a warm file cache (a truly cold one
+# would need the caches dropped, which needs root).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -44,6 +48,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 export DISPLAY=":$display_number"
+export SDL_AUDIODRIVER=dummy
 
 # The game keeps its progress in a folder of its own for these runs.
 documents="$work/documents"
@@ -53,11 +58,16 @@ headless=("$game" --headless --frames 1 --report-startup --documents "$documents
 windowed=("$game" --frames 1 --report-startup --documents "$documents")
 empty=("$floor")
 
-# Runs a command and prints its two figures: ms since the process start and
-# ms since the program was loaded.
+# Starts the command with the launch stamp taken just before its exec.
+launch() {
+    PLAYSHOP_LAUNCHED_AT="${EPOCHREALTIME/[.,]/}" exec "$@"
+}
+
+# Runs a command and prints its two figures: ms since the launch and ms since
+# the program was loaded.
 measure() {
     local log line
-    log="$("$@" 2>&1 >/dev/null)" || { echo "cold_start: failed: $*" >&2; exit 1; }
+    log="$(launch "$@" 2>&1 >/dev/null)" || { echo "cold_start: failed: $*" >&2; exit 1; }
     if ! line="$(grep -m1 ' startup ' <<<"$log")"; then
         echo "cold_start: no startup line from $*" >&2
         exit 1
@@ -74,18 +84,33 @@ min_median() {
 
 run_case() {
     local name="$1"; shift
-    "$@" >/dev/null 2>&1 || { echo "cold_start: $name failed: $*" >&2; exit 1; }
-    : >"$work/$name"
-    for _ in $(seq "$runs"); do measure "$@" >>"$work/$name"; done
+    measure "$@" >>"$work/$name"
 }
+
+for name in headless window floor; do : >"$work/$name"; done
+"${headless[@]}" >/dev/null 2>&1 || { echo "cold_start: failed: ${headless[*]}" >&2; exit 1; }
+"${windowed[@]}" >/dev/null 2>&1 || { echo "cold_start: failed: ${windowed[*]}" >&2; exit 1; }
+"${empty[@]}" >/dev/null 2>&1 || { echo "cold_start: failed: ${empty[*]}" >&2; exit 1; }
 
 # Other work on the machine moves these figures a lot; the load says how much.
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-run_case headless "${headless[@]}"
-run_case window "${windowed[@]}"
-run_case floor "${empty[@]}"
+for round in $(seq "$runs"); do
+    # The order turns from round to round, so none always goes first.
+    case $((round % 3)) in
+        0) order=(headless window floor) ;;
+        1) order=(window floor headless) ;;
+        2) order=(floor headless window) ;;
+    esac
+    for name in "${order[@]}"; do
+        case $name in
+            headless) run_case headless "${headless[@]}" ;;
+            window) run_case window "${windowed[@]}" ;;
+            floor) run_case floor "${empty[@]}" ;;
+        esac
+    done
+done
 
-printf '%d runs each; ms from the process start to the first frame (and from the program loaded)\n' "$runs"
+printf '%d rounds, the cases in turn; ms from the launch to the first frame (and from the program loaded)\n' "$runs"
 printf 'load average before / after the runs: %s / %s\n' "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %9s %9s   %9s %9s\n' case min median "min*" "median*"
 declare -A median
@@ -108,11 +133,3 @@ printf 'ratio game window / floor:   %s (median), %s (min)\n' \
 printf 'ratio game headless / floor: %s (median), %s (min)\n' \
     "$(ratio "${median[headless]}" "${median[floor]}")" "$(ratio "$min_headless" "$min_floor")"
 
-# The whole process, exit included, as a cross-check when hyperfine is there.
-if command -v hyperfine >/dev/null; then
-    echo
-    hyperfine --warmup 1 --runs "$runs" -N \
-        -n "game, headless" "${headless[*]}" \
-        -n "game, window" "${windowed[*]}" \
-        -n "empty window" "${empty[*]}"
-fi

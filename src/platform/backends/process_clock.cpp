@@ -1,5 +1,6 @@
 #include "platform/backends/process_clock.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -41,9 +42,20 @@ std::optional<double> processStartTicks() {
     return ticks;
 }
 
+// The launcher's stamp, microseconds since the epoch, in milliseconds.
+std::optional<double> launchStampMs() {
+    const char* text = std::getenv(kLaunchStampVariable);
+    if (!text || *text < '0' || *text > '9') return std::nullopt;
+    char* end = nullptr;
+    unsigned long long us = std::strtoull(text, &end, 10);
+    if (*end != '\0' || us == 0) return std::nullopt;
+    return double(us) / 1000.0;
+}
+
 }  // namespace
 
 std::optional<double> msSinceProcessStart() {
+    if (auto stamp = launchStampMs()) return nowMs(CLOCK_REALTIME) - *stamp;
     auto ticks = processStartTicks();
     long ticksPerSecond = sysconf(_SC_CLK_TCK);
     if (!ticks || ticksPerSecond <= 0) return std::nullopt;

@@ -1,15 +1,21 @@
 // How long the process has been running, for the start-up report. Counted
-// from the moment the kernel created the process, so the program's loading
-// and linking are part of it.
+// from the moment the program was launched, so the program's loading and
+// linking are part of it.
 #pragma once
 
 #include <optional>
 
 namespace platform {
 
-// Milliseconds since the process was created. The kernel gives the start in
-// clock ticks (usually 10 ms each), so this may read up to one tick long.
-// Empty when the start cannot be read.
+// The environment variable in which a launcher can leave the wall-clock time
+// at which it was about to start the program, in whole microseconds since the
+// epoch (bash: ${EPOCHREALTIME/[.,]/} just before exec).
+inline constexpr const char* kLaunchStampVariable = "PLAYSHOP_LAUNCHED_AT";
+
+// Milliseconds since the launch: from the stamp the launcher left (exact to
+// the microsecond), else from the kernel's start of the process, which comes
+// in clock ticks (usually 10 ms each) and may read up to one tick long.
+// Empty when neither can be read.
 std::optional<double> msSinceProcessStart();
 
 // Milliseconds since the program's own code began to run (after the loader
