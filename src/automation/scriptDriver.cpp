@@ -254,8 +254,9 @@ void ScriptDriver::save() {
         out_ << "save none\n";
         return;
     }
-    auto record = nlohmann::json::parse(*text, nullptr, false);
-    out_ << "save " << (record.is_discarded() ? oneLine(*text) : record.dump()) << "\n";
+    // A file that is not JSON, or nests too deep to print safely, as it stands.
+    auto record = game::FileParsing::parse(*text);
+    out_ << "save " << (record ? record->dump() : oneLine(*text)) << "\n";
 }
 
 size_t ScriptDriver::sounds() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 using testing_support::TestGame;
@@ -30,6 +31,16 @@ TEST(ScriptDriver, LaunchAnswersTheTitleAndTheFreshSave) {
     EXPECT_EQ(d.out.str(),
               "scene scene_menu\n"
               "save {\"credits\":0,\"drug\":true,\"gas\":true,\"high_score\":{},\"quick\":true,\"supermarket\":false}\n");
+}
+
+// A save written behind the game's back, nested too deep to print as JSON,
+// is answered as it stands.
+TEST(ScriptDriver, SaveAnswersAFileTooDeepToPrintAsItStands) {
+    Driven d;
+    std::string deep = R"({"credits":1,"x":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
+    std::ofstream(d.g.documents() / game::FileParsing::kSaveFile) << deep;
+    EXPECT_EQ(d.run("save\n"), 0);
+    EXPECT_EQ(d.out.str(), "save " + deep + "\n");
 }
 
 TEST(ScriptDriver, BadLinesNameTheirLineNumberAndStopTheRun) {

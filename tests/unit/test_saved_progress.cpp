@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using game::FileParsing;
@@ -88,6 +89,45 @@ TEST_F(SavedProgress, DamagedFilesAreSetAsideAndReplaced) {
         std::string kept((std::istreambuf_iterator<char>(aside)), {});
         EXPECT_EQ(kept, damaged);
     }
+}
+
+std::string nested(int depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// Valid JSON nested too deep to write back (the writer recurses per level) is
+// damaged: kept aside, and the fresh save is what the game goes on with.
+TEST_F(SavedProgress, DeeplyNestedSavesAreSetAsideAndReplaced) {
+    const std::string deep[] = {
+        R"({"credits": 40, "high_score": )" + nested(70000, "[", "]") + "}",
+        R"({"credits": 40, "x": )" + nested(70000, R"({"a":)", "}") + "}",
+        R"({"credits": 40, "x": )" + nested(FileParsing::kMaxNesting, "[", "]") + "}",
+    };
+    for (const auto& text : deep) {
+        SCOPED_TRACE(text.substr(0, 40));
+        for (auto& f : std::filesystem::directory_iterator(docs.path())) std::filesystem::remove(f);
+        writeRaw(text);
+        testing::internal::CaptureStderr();
+        Json record = store.getUserData();
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(record, FileParsing::freshRecord());
+        EXPECT_NE(log.find("deeper than"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        record["credits"] = 200;
+        EXPECT_TRUE(store.saveShopData(record));
+        EXPECT_EQ(onDisk()["credits"], 200);
+        EXPECT_TRUE(std::filesystem::exists(docs.path() / (std::string(FileParsing::kSaveFile) + ".damaged")));
+    }
+}
+
+TEST_F(SavedProgress, NestingUpToTheLimitReads) {
+    writeRaw(R"({"credits": 40, "x": )" + nested(FileParsing::kMaxNesting - 1, "[", "]") + "}");
+    EXPECT_EQ(store.getUserData()["credits"], 40);
+    writeRaw(R"({"credits": 41, "x": ")" + std::string(100000, '[') + R"("})");
+    EXPECT_EQ(store.getUserData()["credits"], 41) << "brackets inside a string are not nesting";
 }
 
 TEST_F(SavedProgress, KeysOfTheWrongTypeReadAsFresh) {

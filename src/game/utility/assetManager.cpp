@@ -9,11 +9,10 @@ namespace game {
 Assets getAssets(Game& game, const std::string& layoutName, platform::Group& parent) {
     const std::string file = "assetData/" + layoutName + ".json";
     Assets assets;
-    auto layout = game.fileParsing.loadData(file, platform::Folder::Resources);
+    std::string problem;
+    auto layout = game.fileParsing.loadData(file, platform::Folder::Resources, &problem);
     if (!layout) {
-        bool exists = game.fileParsing.getIfFileExists(file, platform::Folder::Resources);
-        std::cerr << file << ": " << (exists ? "is not JSON" : "the layout file is missing")
-                  << "; nothing built\n";
+        std::cerr << file << ": " << problem << "; nothing built\n";
         return assets;
     }
     if (!layout->is_object() || !layout->contains("display_objects") || !(*layout)["display_objects"].is_array()) {

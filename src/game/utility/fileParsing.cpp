@@ -2,6 +2,7 @@
 
 #include "globals.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iostream>
@@ -46,7 +47,42 @@ Json withSoundTypes(Json record) {
     return record;
 }
 
+// The deepest nesting of objects and lists in text, counted without parsing
+// it (brackets inside strings do not count); stops once past limit.
+int nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
+
+std::optional<Json> FileParsing::parse(const std::string& text, std::string* problem) {
+    if (nestingDepth(text, kMaxNesting) > kMaxNesting) {
+        if (problem) *problem = "nests deeper than " + std::to_string(kMaxNesting) + " levels";
+        return std::nullopt;
+    }
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+        if (problem) *problem = "is not JSON";
+        return std::nullopt;
+    }
+    return value;
+}
 
 Json FileParsing::freshRecord() {
     Json record = Json::object();
@@ -58,14 +94,16 @@ Json FileParsing::freshRecord() {
 
 Json FileParsing::getUserData() const {
     if (!getIfStoreDataExists()) cacheInitialStoreData();
-    auto record = getStoreData();
+    std::string problem;
+    auto record = loadData(kSaveFile, platform::Folder::Documents, &problem);
     if (record && record->is_object()) return withSoundTypes(std::move(*record));
+    if (record) problem = "is not a JSON object";
 
     // A damaged save: keep it aside for a grown-up to look at, start afresh.
     if (auto aside = files_.setAside(kSaveFile, "damaged")) {
-        std::cerr << kSaveFile << " could not be read; kept it as " << *aside << " and started a fresh save\n";
+        std::cerr << kSaveFile << " " << problem << "; kept it as " << *aside << " and started a fresh save\n";
     } else {
-        std::cerr << kSaveFile << " could not be read; started a fresh save\n";
+        std::cerr << kSaveFile << " " << problem << "; started a fresh save\n";
     }
     cacheInitialStoreData();
     return freshRecord();
@@ -81,12 +119,14 @@ std::optional<Json> FileParsing::getStoreData() const { return loadData(kSaveFil
 
 void FileParsing::cacheInitialStoreData() const { saveData(freshRecord(), kSaveFile); }
 
-std::optional<Json> FileParsing::loadData(const std::string& name, platform::Folder folder) const {
+std::optional<Json> FileParsing::loadData(const std::string& name, platform::Folder folder,
+                                          std::string* problem) const {
     auto text = files_.read(name, folder);
-    if (!text) return std::nullopt;
-    Json value = Json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    if (!text) {
+        if (problem) *problem = files_.exists(name, folder) ? "cannot be read" : "is missing";
+        return std::nullopt;
+    }
+    return parse(*text, problem);
 }
 
 bool FileParsing::saveData(const Json& value, const std::string& name) const {

@@ -31,13 +31,22 @@ public:
     std::optional<Json> getStoreData() const;
     void cacheInitialStoreData() const;
 
-    std::optional<Json> loadData(const std::string& name,
-                                 platform::Folder folder = platform::Folder::Documents) const;
+    // Nothing when the file is missing, is not JSON or nests too deep;
+    // problem, when given, says which.
+    std::optional<Json> loadData(const std::string& name, platform::Folder folder = platform::Folder::Documents,
+                                 std::string* problem = nullptr) const;
     // Returns whether the file was written; on failure the old file stays.
     bool saveData(const Json& value, const std::string& name) const;
     bool getIfFileExists(const std::string& name, platform::Folder folder) const;
 
     static Json freshRecord();
+
+    // Deeper than this a file is refused as damaged: writing such a value
+    // back, or printing it, would recurse once per level.
+    static constexpr int kMaxNesting = 64;
+    // The JSON value of text; nothing when it is not JSON or nests deeper
+    // than kMaxNesting. problem, when given, says which.
+    static std::optional<Json> parse(const std::string& text, std::string* problem = nullptr);
 
 private:
     const platform::Files& files_;
