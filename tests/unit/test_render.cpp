@@ -308,3 +308,63 @@ TEST_F(RenderTest, TextMeasuresGrowWithTheTextAndWrapIntoTheBox) {
     auto lines = graphics.measureText("one\ntwo", "Arial", 30, 0, 0);
     EXPECT_GT(lines.height, 1.5 * shortText.height);
 }
+
+// Mirrored and quarter-turned pictures: each drawing must be the unturned
+// reference with its pixels moved by the same mirror and turn. A picture of
+// six coloured blocks tells every mirror and turn apart.
+TEST_F(RenderTest, MirroredAndTurnedPicturesMatchTheReferenceMovedPixelByPixel) {
+    const Rgba blocks[2][3] = {{kRed, {0, 255, 0}, kBlue}, {kWhite, {255, 255, 0}, {0, 255, 255}}};
+    constexpr int kBlock = 8, kScale = 4;
+    Pixels picture(3 * kBlock, 2 * kBlock);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.at(x, y) = blocks[y / kBlock][x / kBlock];
+    writePng(resources.path() / "images/blocks.png", picture);
+
+    struct Case {
+        bool mirrored;
+        double rotation;
+    } cases[] = {{true, -270}, {true, 90}, {true, -90}, {true, 180}, {true, 0},
+                 {false, 90}, {false, -90}, {false, -270}, {false, 180}};
+
+    const Point reference{120, 120};
+    auto plain = image(root(), "images/blocks.png", reference.x, reference.y);
+    plain->xScale = plain->yScale = kScale;
+    std::vector<Point> centres;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Point at{300 + 150 * double(i % 5), 350 + 200 * double(i / 5)};
+        auto turned = image(root(), "images/blocks.png", at.x, at.y);
+        turned->xScale = cases[i].mirrored ? -kScale : kScale;
+        turned->yScale = kScale;
+        turned->rotation = cases[i].rotation;
+        centres.push_back(at);
+    }
+    auto shot = shoot();
+
+    // Only reference pixels well inside a block are compared, so that the
+    // blending at block edges does not count.
+    auto insideABlock = [&](int rx, int ry) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (!near(shot.at(rx + dx, ry + dy), shot.at(rx, ry))) return false;
+        return true;
+    };
+    const double half = 1.5 * kBlock * kScale;  // the picture's longer half side
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(std::string(c.mirrored ? "mirrored, " : "") + "turned " + std::to_string(c.rotation));
+        auto back = (Affine::rotate(c.rotation) * Affine::scale(c.mirrored ? -1 : 1, 1)).inverse();
+        ASSERT_TRUE(back);
+        int compared = 0, wrong = 0;
+        for (int py = int(centres[i].y - half); py < int(centres[i].y + half); ++py) {
+            for (int px = int(centres[i].x - half); px < int(centres[i].x + half); ++px) {
+                Point local = back->apply({px + 0.5 - centres[i].x, py + 0.5 - centres[i].y});
+                int rx = int(std::floor(reference.x + local.x)), ry = int(std::floor(reference.y + local.y));
+                if (std::abs(local.x) > half || std::abs(local.y) > half || !insideABlock(rx, ry)) continue;
+                ++compared;
+                if (!near(shot.at(px, py), shot.at(rx, ry))) ++wrong;
+            }
+        }
+        EXPECT_GT(compared, 2000);
+        EXPECT_EQ(wrong, 0) << "of " << compared << " pixels";
+    }
+}

@@ -17,6 +17,12 @@ constexpr SDL_Color kPlaceholderFill{255, 0, 255, 70};
 constexpr SDL_Color kPlaceholderInk{255, 0, 255, 255};
 constexpr double kPlaceholderLine = 3;
 
+// Whether a quad's first edge, along the texture's width, runs upright on
+// the target: the texture's axes then lie across the target's.
+bool swapsAxes(const SDL_Vertex& topLeft, const SDL_Vertex& topRight) {
+    return topLeft.position.x == topRight.position.x && topLeft.position.y != topRight.position.y;
+}
+
 Uint8 channel(double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 SDL_Color modulate(const Color& c, double alpha) {
@@ -156,7 +162,21 @@ void StageRenderer::quadPoints(SDL_Texture* texture, const Point (&corners)[4], 
     int first = int(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({{float(corners[i].x), float(corners[i].y)}, color, {kU[i], kV[i]}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+    if (!swapsAxes(vertices_[size_t(first)], vertices_[size_t(first) + 1])) {
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+        return;
+    }
+    // A quarter-turned quad whose texture runs across the screen's axes. A
+    // renderer may take two triangles that make an upright rectangle for a
+    // plain copy that can flip but not turn the texture (SDL's software
+    // renderer does, for a mirrored turn), so such a quad goes as four
+    // triangles around its centre, which no renderer takes for a rectangle:
+    // the texture lies where our own vertices put it.
+    SDL_FPoint centre{(vertices_[size_t(first)].position.x + vertices_[size_t(first) + 2].position.x) / 2,
+                      (vertices_[size_t(first)].position.y + vertices_[size_t(first) + 2].position.y) / 2};
+    vertices_.push_back({centre, color, {0.5f, 0.5f}});
+    for (int i = 0; i < 4; ++i)
+        for (int k : {4, i, (i + 1) % 4}) indices_.push_back(first + k);
 }
 
 void StageRenderer::flush() {
