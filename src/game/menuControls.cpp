@@ -1,5 +1,6 @@
 #include "menuControls.h"
 
+#include "parentGate.h"
 #include "shopMenu.h"
 #include "utility/credits.h"
 
@@ -83,7 +84,7 @@ void MenuControls::bind(const Binder& bind) {
     });
     bind("more_games_hit", [this](const platform::Event&) {
         game_.rt.bus.dispatch("button_sound");
-        game_.rt.urls().open(game_.settings.MORE_GAMES_LINK);
+        parentGate::openAddress(game_, game_.settings.MORE_GAMES_LINK);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shopMenu.h"
 
 #include "menuControls.h"
+#include "parentGate.h"
 
 #include <array>
 #include <memory>
@@ -100,13 +101,15 @@ void addVideoButton(Game& game, Overlay& overlay, const std::weak_ptr<Overlay>& 
     });
 }
 
-// These two let the tap go on to the backdrop, which closes the overlay.
+// Home lets the tap go on to the backdrop, which closes the overlay. More
+// games asks the grown-ups' gate first and closes the overlay once the
+// address opened; turned away at the gate, the overlay stays as it was.
 void addMoreGamesAndHome(Game& game, Overlay& overlay) {
     auto more = addImage(game, overlay, "buttons/button_moregames.png", 1040, 215, "shop_moregames");
     more->addListener("tap", [&game](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");
-        game.rt.urls().open(game.settings.MORE_GAMES_LINK);
-        return false;
+        parentGate::openAddress(game, game.settings.MORE_GAMES_LINK, [&game] { close(game); });
+        return true;
     });
     auto home = addImage(game, overlay, "buttons/button_home.png", 1040, 80, "shop_home");
     home->addListener("tap", [&game](platform::TouchEvent&) {

@@ -174,6 +174,10 @@ TEST(MenusContent, PicturesDrawnByTheScreensExist) {
         {"background/store_bread.png", 560, 400}, {"background/store_supply.png", 560, 400},
         {"prompt/text_shop5.png", 0, 0},      {"prompt/text_shop10.png", 0, 0},
         {"prompt/text_shopmorecheckout.png", 0, 0}, {"cart.png", 898, 898},
+        {"buttons/parent_card.png", 800, 640}, {"buttons/parent_key.png", 200, 200},
+        {"buttons/parent_choice_on.png", 320, 160}, {"buttons/parent_choice_off.png", 320, 160},
+        {"buttons/parent_wide.png", 680, 168}, {"buttons/button_parents.png", 144, 144},
+        {"background/break_night.png", 1136, 768},
     };
     for (const auto& p : pics) {
         auto size = pngSize(resources() / "assets/images" / p.file);

@@ -4,6 +4,7 @@
 // they were entered with.
 #pragma once
 
+#include "parentGate.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,28 @@ inline std::string textOf(TestGame& g, const std::string& name) {
     auto o = shown(g, name);
     auto* text = dynamic_cast<platform::Text*>(o.get());
     return text ? text->text : "";
+}
+
+// The key of the grown-ups' gate that shows the digit.
+inline platform::ObjectPtr gateKey(TestGame& g, int digit) {
+    for (auto& key : named(g, "parent_gate_key"))
+        if (key->isShown() && key->fields.number("digit", 0) == digit) return key;
+    ADD_FAILURE() << "the gate shows no key " << digit;
+    return nullptr;
+}
+
+// Answers the open gate as a grown-up would: its numbers, in order.
+inline void solveGate(TestGame& g) {
+    auto digits = game::parentGate::asked(g.game);
+    ASSERT_EQ(digits.size(), size_t(game::parentGate::kDigitsAsked)) << "the gate is not open";
+    for (int digit : digits) tapOn(g, gateKey(g, digit));
+    EXPECT_FALSE(game::parentGate::isOpen(g.game));
+}
+
+// A key of the open gate that is not the next one it asks for.
+inline int wrongDigit(TestGame& g, size_t next = 0) {
+    auto digits = game::parentGate::asked(g.game);
+    return digits.at(next) % 9 + 1;
 }
 
 // A screen standing in for one the menus lead to: it records every entry

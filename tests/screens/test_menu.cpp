@@ -83,9 +83,11 @@ TEST(TitleScreen, TheDemoButtonPulsesAndOpensTheDemoPage) {
     EventCounter clicks(g.rt.bus, "button_sound");
     g.rt.urls().takeOpened();
     tapOn(g, demo);
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_TRUE(g.rt.urls().takeOpened().empty()) << "the grown-ups' gate comes first";
+    solveGate(g);
     EXPECT_EQ(g.rt.urls().takeOpened(), std::vector<std::string>{g.game.settings.DEMO_GAME_URL})
         << "the tap opens the demo page and nothing beneath it";
-    EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(g.scene(), "scene_menu");
 }
 
@@ -94,10 +96,13 @@ TEST(TitleScreen, PlayAndMoreGames) {
     g.start();
     EventCounter clicks(g.rt.bus, "button_sound");
     tapOn(g, "button_moregames");
+    EXPECT_EQ(clicks.count, 1);
+    solveGate(g);
     EXPECT_EQ(g.rt.urls().takeOpened(), std::vector<std::string>{g.game.settings.MORE_GAMES_LINK});
+    clicks.count = 0;
     tapOn(g, "button_play");
     EXPECT_EQ(g.scene(), "scene_modes");
-    EXPECT_EQ(clicks.count, 2);
+    EXPECT_EQ(clicks.count, 1);
 }
 
 TEST(TitleScreen, MenuMusicEachTimeItHasAppeared) {

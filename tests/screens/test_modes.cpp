@@ -270,10 +270,13 @@ TEST(ModeSelect, TheCommonControls) {
     EventCounter clicks(g.rt.bus, "button_sound");
     g.rt.urls().takeOpened();
     tapOn(g, "button_moregames");
+    EXPECT_EQ(clicks.count, 1);
+    solveGate(g);
     EXPECT_EQ(g.rt.urls().takeOpened(), std::vector<std::string>{g.game.settings.MORE_GAMES_LINK});
+    clicks.count = 0;
     tapOn(g, "button_home");
     EXPECT_EQ(g.scene(), "scene_menu");
-    EXPECT_EQ(clicks.count, 2);
+    EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(g.game.eventManager.countTag("modes"), 0u);
     EXPECT_EQ(g.rt.tweens.countTag("modes"), 0u);
 }

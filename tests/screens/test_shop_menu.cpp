@@ -79,10 +79,12 @@ TEST(CoinShop, MoreGamesOpensTheStorePageAndCloses) {
     EventCounter clicks(s.g.rt.bus, "button_sound");
     s.g.rt.urls().takeOpened();
     tapOn(s.g, "shop_moregames");
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_TRUE(s.open()) << "open beneath the grown-ups' gate";
+    solveGate(s.g);
     EXPECT_EQ(s.g.rt.urls().takeOpened(), std::vector<std::string>{s.g.game.settings.MORE_GAMES_LINK});
     EXPECT_FALSE(s.open());
     EXPECT_EQ(s.extraListeners(), 0u);
-    EXPECT_EQ(clicks.count, 1);
 }
 
 TEST(CoinShop, HomeGoesToTheTitleScreenAndLeavesNoListener) {

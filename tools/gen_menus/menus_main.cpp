@@ -680,6 +680,53 @@ void layouts(const fs::path& res, const Ctx& k) {
     }
 }
 
+
+// ---------------------------------------------------------------- grown-ups
+
+// The grown-ups' corner: the card the gate and the parent panel stand on,
+// their keys and choices, the small lock that leads there from the title, and
+// the calm night card of the break reminder.
+void grownUps(const Ctx& k) {
+    Color cream = k.c("cream");
+    art::picture(k.file("buttons/parent_card.png"), 800, 640, 1, [&](cairo_t* cr) {
+        Color rim = k.c("orange");
+        gen::roundedRectPath(cr, 6, 14, 788, 620, 48);
+        gen::setColor(cr, rim.darker(0.25));
+        cairo_fill(cr);
+        gen::roundedRectPath(cr, 6, 6, 788, 616, 48);
+        gen::fillAndOutline(cr, cream, rim.darker(0.35), 8);
+    });
+    art::picture(k.file("buttons/parent_key.png"), 100, 100, 2, [&](cairo_t* cr) {
+        art::cardButton(cr, 2, 2, 96, 96, 22, k.c("yellow"));
+    });
+    for (bool on : {true, false}) {
+        Color face = on ? k.c("green") : Color::hex("#ced4da");
+        art::picture(k.file(std::string("buttons/parent_choice_") + (on ? "on" : "off") + ".png"), 160, 80, 2,
+                     [&](cairo_t* cr) { art::cardButton(cr, 2, 2, 156, 76, 24, face); });
+    }
+    art::picture(k.file("buttons/parent_wide.png"), 340, 84, 2, [&](cairo_t* cr) {
+        art::cardButton(cr, 2, 2, 336, 80, 28, k.c("blue"));
+    });
+    roundIconButton(k, "buttons/button_parents.png", 72, 2, k.c("purple"), [&](cairo_t* cr, double r) {
+        art::padlockIcon(cr, 36, 30, r * 1.1, false);
+    });
+    // A sleepy moon among stars on the deep blue of the evening.
+    art::picture(k.file("background/break_night.png"), W, H, 1, [&](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, W, H);
+        gen::fillVerticalGradient(cr, 0, H, Color::hex("#364fc7"), Color::hex("#748ffc"));
+        cairo_new_path(cr);
+        const double stars[][3] = {{120, 110, 18}, {300, 70, 12}, {860, 90, 16}, {1010, 200, 20},
+                                   {200, 300, 10}, {960, 420, 12}, {90, 560, 16}, {1050, 640, 14}};
+        for (const auto& s : stars) art::star(cr, s[0], s[1], s[2], k.c("yellow"), 2);
+        Color moon = Color::hex("#fff3bf");
+        gen::ellipsePath(cr, W / 2, 250, 110, 110);
+        gen::fillAndOutline(cr, moon, moon.darker(0.35), 6);
+        gen::ellipsePath(cr, W / 2 + 55, 215, 95, 95);
+        gen::setColor(cr, Color::hex("#4c6ef5"));
+        cairo_fill(cr);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -697,6 +744,7 @@ int main(int argc, char** argv) {
     logo(k);
     prompts(k);
     inventoryBar(k);
+    grownUps(k);
     layouts(res, k);
     return 0;
 }

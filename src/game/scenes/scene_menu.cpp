@@ -1,6 +1,7 @@
 #include "scenes/scene_menu.h"
 
 #include "menuControls.h"
+#include "parentGate.h"
 #include "utility/pulse.h"
 
 #include <array>
@@ -35,7 +36,7 @@ void MenuScreen::showDid(const platform::Fields&) {
     if (ENABLE_DEMO_GAME_BUTTON) addDemoButton();
     bind("more_games_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
-        game.rt.urls().open(game.settings.MORE_GAMES_LINK);
+        parentGate::openAddress(game, game.settings.MORE_GAMES_LINK);
     });
     bind("play_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
@@ -103,7 +104,7 @@ void MenuScreen::addDemoButton() {
     demo->y = kDemoY;
     demo->addListener("tap", [this](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");
-        game.rt.urls().open(game.settings.DEMO_GAME_URL);
+        parentGate::openAddress(game, game.settings.DEMO_GAME_URL);
         return true;
     });
     view->insert(demo);
