@@ -33,6 +33,33 @@ std::string boundsText(const DisplayObject& o) {
            formatNumber(b.yMin) + " " + formatNumber(b.xMax) + " " + formatNumber(b.yMax);
 }
 
+// Whether a tap at the centre of the object's box would be delivered to it
+// (or to something inside it) before anything else that listens takes it,
+// by the stage's own delivery order. A listener is taken to consume what it
+// hears; an object that listens for neither kind must have nothing that
+// listens for either above it.
+bool reachable(const platform::Stage& stage, const ObjectPtr& object) {
+    if (!object->isShown()) return false;
+    auto box = object->contentBounds();
+    if (!box) return false;
+    auto order = stage.deliveryOrder((box->xMin + box->xMax) / 2, (box->yMin + box->yMax) / 2);
+    auto isPartOfObject = [&](const DisplayObject* o) {
+        for (; o; o = o->parent())
+            if (o == object.get()) return true;
+        return false;
+    };
+    auto reachedBy = [&](const std::string& kind) {
+        for (const auto& o : order) {
+            if (isPartOfObject(o.get())) return true;
+            if (o->hasListeners(kind)) return false;
+        }
+        return false;
+    };
+    bool tap = object->hasListeners("tap"), touch = object->hasListeners("touch");
+    if (tap || touch) return (tap && reachedBy("tap")) || (touch && reachedBy("touch"));
+    return reachedBy("tap") && reachedBy("touch");
+}
+
 std::string oneLine(std::string s) {
     for (char& c : s)
         if (c == '\n' || c == '\r') c = ' ';
@@ -208,20 +235,35 @@ void ScriptDriver::find(const std::string& name) {
         bool byFile = !o->filename.empty() && std::filesystem::path(o->filename).filename().string() == name;
         if (o->name != name && !byFile) return;
         any = true;
-        out_ << "found " << name << " " << boundsText(*o) << " " << (o->isShown() ? "visible" : "hidden") << "\n";
+        auto* parent = o->parent();
+        out_ << "found " << name << " " << boundsText(*o) << " " << (o->isShown() ? "visible" : "hidden")
+             << " alpha=" << formatNumber(o->alpha) << " xscale=" << formatNumber(o->xScale)
+             << " yscale=" << formatNumber(o->yScale) << " rotation=" << formatNumber(o->rotation)
+             << " parent=" << (parent && !parent->name.empty() ? parent->name : "-") << " "
+             << (reachable(rt_.stage, o) ? "reachable" : "covered") << "\n";
     });
     if (!any) out_ << "none " << name << "\n";
 }
 
 size_t ScriptDriver::buttons() {
-    size_t lines = 0;
+    // Everything that listens for taps: event buttons (push buttons hear the
+    // touch itself) and tap listeners; topmost first.
+    std::vector<ObjectPtr> listening;
     allObjects(rt_, [&](const ObjectPtr& o) {
+        if (o->isRemoved() || !o->isShown()) return;
         auto* event = o->fields.get<std::string>("dispatch");
-        if (!event || event->empty() || !o->isShown()) return;
-        if (!o->hasListeners("tap") && !o->hasListeners("touch")) return;
-        out_ << "button " << (o->name.empty() ? "-" : o->name) << " " << *event << " " << boundsText(*o) << "\n";
-        ++lines;
+        bool eventButton = event && !event->empty() && o->hasListeners("touch");
+        if (eventButton || o->hasListeners("tap")) listening.push_back(o);
     });
+    size_t lines = 0;
+    for (auto it = listening.rbegin(); it != listening.rend(); ++it) {
+        const auto& o = *it;
+        if (!reachable(rt_.stage, o)) continue;
+        auto* event = o->fields.get<std::string>("dispatch");
+        out_ << "button " << (o->name.empty() ? "-" : o->name) << " " << (event && !event->empty() ? *event : "-")
+             << " " << boundsText(*o) << "\n";
+        ++lines;
+    }
     return lines;
 }
 

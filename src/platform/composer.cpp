@@ -28,6 +28,8 @@ bool Composer::gotoScene(const std::string& name, const Fields& params) {
     current_ = it->second();
     currentName_ = name;
     Scene* scene = current_.get();
+    // Named after its screen, so what is in it can say where it is.
+    if (scene->view->name.empty()) scene->view->name = name;
     stageRoot_.insertAt(0, scene->view);
     scene->create(params);
     if (current_.get() != scene) return true;  // create went elsewhere already

@@ -1,6 +1,7 @@
 #include "stage.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace platform {
@@ -37,21 +38,40 @@ std::vector<ObjectPtr> Stage::hitTest(double x, double y) const {
     return out;
 }
 
-bool Stage::deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits,
-                             const std::set<const DisplayObject*>* only) {
-    // Each object hears an event once: the hit object first, then the groups
-    // that hold it, then the next object below.
-    std::set<const DisplayObject*> heard;
+namespace {
+
+// What a touch on those hits is offered to, in turn: the hit object first,
+// then the groups that hold it, then the next object below; each once.
+// Stops when visit says it is done, and says so.
+bool walkDeliveryOrder(const std::vector<ObjectPtr>& hits, const std::function<bool(const ObjectPtr&)>& visit) {
+    std::set<const DisplayObject*> offered;
     for (const auto& hit : hits) {
         for (ObjectPtr o = hit; o;) {
-            bool allowed = !only || only->count(o.get());
-            if (heard.insert(o.get()).second && allowed && !o->isRemoved() && o->deliver(kind, event))
-                return true;
+            if (offered.insert(o.get()).second && visit(o)) return true;
             Group* p = o->parent();
             o = p ? p->shared_from_this() : nullptr;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool Stage::deliverDownwards(const std::string& kind, TouchEvent& event, const std::vector<ObjectPtr>& hits,
+                             const std::set<const DisplayObject*>* only) {
+    return walkDeliveryOrder(hits, [&](const ObjectPtr& o) {
+        bool allowed = !only || only->count(o.get());
+        return allowed && !o->isRemoved() && o->deliver(kind, event);
+    });
+}
+
+std::vector<ObjectPtr> Stage::deliveryOrder(double x, double y) const {
+    std::vector<ObjectPtr> order;
+    walkDeliveryOrder(hitTest(x, y), [&](const ObjectPtr& o) {
+        order.push_back(o);
+        return false;
+    });
+    return order;
 }
 
 void Stage::touch(Phase phase, double x, double y) {

@@ -39,6 +39,11 @@ public:
     // Objects under the point that can be hit, topmost first (hidden and
     // removed objects never; fully transparent ones neither).
     std::vector<ObjectPtr> hitTest(double x, double y) const;
+    // Everything a touch or a tap at the point is offered to, in the order a
+    // real one is (each hit object, then the groups that hold it, each once),
+    // whether it listens or not. A touch stops at the first listener that
+    // consumes it.
+    std::vector<ObjectPtr> deliveryOrder(double x, double y) const;
 
     // How far a touch may move and still count as a tap.
     static constexpr double kTapSlop = 12;

@@ -110,22 +110,130 @@ TEST(ScriptDriver, WaitMovesTheClockByExactlyTheDuration) {
     EXPECT_NEAR(d.g.rt.clock.now() - before, 1005, 1e-6);
 }
 
-TEST(ScriptDriver, FindReportsPositionBoundsAndVisibility) {
+TEST(ScriptDriver, FindReportsPositionBoundsVisibilityAndTheObjectsOwnValues) {
     Driven d;
+    auto& view = d.g.rt.composer.current()->view;
+    auto shelf = std::make_shared<platform::Group>();
+    shelf->name = "shelf";
+    view->insert(shelf);
     auto box = d.g.rt.newRect(100, 50);
     box->name = "crate";
     box->x = 300;
     box->y = 200;
-    d.g.rt.composer.current()->view->insert(box);
+    box->alpha = 0.25;
+    shelf->insert(box);
     auto hidden = d.g.rt.newRect(10, 10);
     hidden->name = "crate";
     hidden->isVisible = false;
-    d.g.rt.composer.current()->view->insert(hidden);
+    hidden->xScale = 2;
+    hidden->yScale = -0.5;
+    hidden->rotation = 90;
+    view->insert(hidden);
     EXPECT_EQ(d.run("find crate\nfind nothing_here\n"), 0);
     EXPECT_EQ(d.out.str(),
-              "found crate 300 200 250 175 350 225 visible\n"
-              "found crate 0 0 -5 -5 5 5 hidden\n"
+              "found crate 300 200 250 175 350 225 visible alpha=0.25 xscale=1 yscale=1 rotation=0 parent=shelf "
+              "reachable\n"
+              "found crate 0 0 -2.5 -10 2.5 10 hidden alpha=1 xscale=2 yscale=-0.5 rotation=90 parent=scene_menu "
+              "covered\n"
               "none nothing_here\n");
+}
+
+// Whether find says a tap reaches an object must be what a real tap does.
+TEST(ScriptDriver, ReachableIsWhatARealTapReaches) {
+    struct Case {
+        const char* what;
+        bool coverListensForTouches, coverListensForTaps, coverShown, coverBelow;
+        double coverAlpha;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"nothing over it", false, false, false, false, 1, true},
+        {"a picture that listens for nothing", false, false, true, false, 1, true},
+        {"a net that takes touches and taps", true, true, true, false, 1, false},
+        {"a net that takes taps", false, true, true, false, 1, false},
+        {"a net that takes only touches: the tap still arrives", true, false, true, false, 1, true},
+        {"a hidden net", true, true, false, false, 1, true},
+        {"a net at alpha 0", true, true, true, false, 0, true},
+        {"a net at alpha 0.01", true, true, true, false, 0.01, false},
+        {"a net beneath it", true, true, true, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driven d;
+        auto& view = d.g.rt.composer.current()->view;
+        auto bell = d.g.rt.newRect(80, 80);
+        bell->name = "bell";
+        bell->x = 300;
+        bell->y = 650;
+        int rung = 0;
+        bell->addListener("tap", [&](platform::TouchEvent&) { return ++rung, true; });
+        auto cover = d.g.rt.newRect(200, 200);
+        cover->name = "cover";
+        cover->x = 320;
+        cover->y = 640;
+        cover->isVisible = c.coverShown;
+        cover->alpha = c.coverAlpha;
+        if (c.coverListensForTouches) cover->addListener("touch", [](platform::TouchEvent&) { return true; });
+        if (c.coverListensForTaps) cover->addListener("tap", [](platform::TouchEvent&) { return true; });
+        view->insert(c.coverBelow ? cover : bell);
+        view->insert(c.coverBelow ? bell : cover);
+
+        EXPECT_EQ(d.run("find bell\nbuttons\ntap 300 650\n"), 0);
+        std::string out = d.out.str();
+        EXPECT_NE(out.find(c.reached ? " reachable\n" : " covered\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("button bell ") != std::string::npos, c.reached) << out;
+        EXPECT_EQ(rung, c.reached ? 1 : 0) << "the real tap";
+    }
+}
+
+TEST(ScriptDriver, ButtonsListsTapListenersTopmostFirstAndLeavesOutTheCovered) {
+    Driven d;
+    auto& view = d.g.rt.composer.current()->view;
+    auto listener = [](platform::TouchEvent&) { return true; };
+    auto low = d.g.rt.newRect(60, 60);
+    low->name = "low";
+    low->x = 200;
+    low->y = 700;
+    low->addListener("tap", listener);
+    view->insert(low);
+    auto high = d.g.rt.newRect(60, 60);
+    high->name = "high";
+    high->x = 400;
+    high->y = 700;
+    high->addListener("tap", listener);
+    view->insert(high);
+    EXPECT_EQ(d.run("buttons\n"), 0);
+    std::string out = d.out.str();
+    auto highAt = out.find("button high - 400 700 370 670 430 730\n"), lowAt = out.find("button low - 200 700");
+    ASSERT_NE(highAt, std::string::npos) << out;
+    ASSERT_NE(lowAt, std::string::npos) << out;
+    EXPECT_LT(highAt, lowAt) << "topmost first";
+    EXPECT_NE(out.find("button demo_button - "), std::string::npos) << "a picture with a tap listener: " << out;
+    EXPECT_EQ(out.find("button button_play "), out.size() - std::string("button button_play play_hit 640 460 520 340 760 580\n").size())
+        << "the title's buttons lie beneath: " << out;
+
+    // An alert swallows every touch beneath it: only its own button and its dim are reached.
+    d.out.str("");
+    d.g.rt.alerts.show({"Complete", "All done", {"Okay"}}, [](int) {});
+    EXPECT_EQ(d.run("buttons\nfind button_play\n"), 0);
+    out = d.out.str();
+    EXPECT_EQ(out.find("button alert_button - "), 0u) << out;
+    EXPECT_EQ(out.find("button high"), std::string::npos) << out;
+    EXPECT_EQ(out.find("button button_play"), std::string::npos) << out;
+    EXPECT_NE(out.find(" visible alpha=1 xscale=1 yscale=1 rotation=0 parent=scene_menu covered\n"), std::string::npos) << out;
+}
+
+TEST(ScriptDriver, TheAdCardCoversTheScreenButNotItsCloseButton) {
+    Driven d;
+    d.g.rt.bus.dispatch("showInterstitial");
+    EXPECT_EQ(d.run("wait 500\nfind ad_card\n"), 0);
+    ASSERT_NE(d.out.str().find("found ad_card"), std::string::npos) << d.out.str();
+    d.out.str("");
+    EXPECT_EQ(d.run("buttons\n"), 0);
+    std::string out = d.out.str();
+    EXPECT_EQ(out.find("button ad_close - "), 0u) << out;
+    EXPECT_EQ(out.find("button_play"), std::string::npos) << out;
+    EXPECT_EQ(out.find("button_music"), std::string::npos) << out;
 }
 
 TEST(ScriptDriver, TapsReachButtonsAndTheSceneFollows) {
@@ -176,7 +284,7 @@ TEST(ScriptDriver, LayoutShowsOneLayoutAloneAndRefusesUnknownOnes) {
     EXPECT_EQ(d.run("layout menu/modes\nfind supermarket\n"), 0) << d.err.str();
     std::string out = d.out.str();
     EXPECT_NE(out.find("found supermarket "), std::string::npos) << out;
-    EXPECT_NE(out.find(" visible\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" visible alpha="), std::string::npos) << out;
     EXPECT_EQ(d.g.rt.stage.root()->numChildren(), 1u) << "nothing but the layout";
     EXPECT_NE(d.run("layout menu/no_such_layout\n"), 0);
 }
