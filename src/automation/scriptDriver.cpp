@@ -142,6 +142,11 @@ bool ScriptDriver::perform(const ScriptLine& line, std::string& why) {
         drag(v);
     } else if (cmd == "cancel") {
         touch(platform::Phase::Cancelled, lastX_, lastY_);
+    } else if (cmd == "back") {
+        rt_.back();  // the Escape key
+    } else if (cmd == "suspend" || cmd == "resume") {
+        // The window minimised and back.
+        rt_.lifecycle(cmd == "suspend" ? "applicationSuspend" : "applicationResume");
     } else if (cmd == "scene") {
         out_ << "scene " << game_.state._currentScene.value_or("none") << "\n";
         return true;

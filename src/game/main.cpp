@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "homeButton.h"
 #include "scenes/scenes.h"
 
 #include <iostream>
@@ -18,6 +19,7 @@ Game::~Game() {
     // The screen goes first: its destroy still talks to the registry.
     rt.composer.leave();
     if (lifecycleListener_) rt.bus.remove("system", lifecycleListener_);
+    rt.closers.setFallback(nullptr);
 }
 
 void Game::start() {
@@ -36,6 +38,8 @@ void Game::start() {
     registerScenes();                                       // 10
     lifecycleListener_ = platform::makeListener([this](const platform::Event& e) { onLifecycle(e); });
     rt.bus.add("system", lifecycleListener_);               // 11
+    // A back request with nothing open on top is the screen's home button.
+    rt.closers.setFallback([this] { pressHomeButton(*this); });
     eventManager.initialize();                              // 12
     soundManager.load();                                    // 13
     soundManager.initialize();

@@ -17,6 +17,7 @@ struct Overlay {
     platform::GroupPtr group;
     platform::TextPtr balance;
     platform::Listener onUpdateCoins;
+    platform::BackStack::Id closer = 0;
     double plateX = 0, plateY = 0;
 };
 using OverlayPtr = std::shared_ptr<Overlay>;
@@ -149,6 +150,8 @@ void initialize(Game& game, const platform::GroupPtr& view) {
     addVideoButton(game, *overlay, weak);
     addMoreGamesAndHome(game, *overlay);
     game.moduleState[kModule].set("open", overlay);
+    // A back request is a tap on the backdrop.
+    overlay->closer = game.rt.closers.push(overlay->group, [&game] { close(game); });
 }
 
 void close(Game& game) {
@@ -156,6 +159,7 @@ void close(Game& game) {
     if (!overlay) return;
     game.moduleState[kModule].erase("open");
     game.rt.bus.remove("updateCoins", overlay->onUpdateCoins);
+    game.rt.closers.remove(overlay->closer);
     overlay->group->removeSelf();
 }
 

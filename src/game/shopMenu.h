@@ -1,7 +1,7 @@
 // The coin shop: a full-screen panel over a select screen that shows the
 // balance and offers a rewarded video for coins, more games and home. It
 // lives in the view of the screen that opened it; every tap on it closes it
-// except one on the rewarded-video button. While open it listens for
+// except one on the rewarded-video button, and so does a back request. While open it listens for
 // updateCoins on the bus, and only while open.
 #pragma once
 

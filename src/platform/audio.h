@@ -48,8 +48,15 @@ public:
     virtual void stop(int channel) = 0;
     virtual void setVolume(int channel, double volume) = 0;
     virtual double volume(int channel) const = 0;
+    // While paused nothing is heard and every sound holds where it is; the
+    // game clock holds too (the game is suspended), so busy channels stay busy.
+    virtual void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
     // Called once a frame with the game clock.
     virtual void update(double nowMs) { (void)nowMs; }
+
+private:
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -111,6 +111,15 @@ void Alerts::show(AlertInfo info, std::function<void(int)> onPress) {
     open->info = std::move(info);
     open->onPress = std::move(onPress);
     stage_.overlay()->insert(open->panel);
+    // Without a button to press, the alert still keeps back requests from
+    // what lies beneath it.
+    std::string backButton = open->info.buttons.size() == 1 ? open->info.buttons[0] : open->info.backButton;
+    std::weak_ptr<Open> weak = open;
+    open->closer = closers_.push(open->panel, [this, weak, backButton] {
+        auto shown = weak.lock();
+        if (backButton.empty() || !shown || open_.empty() || open_.back() != shown) return;
+        press(backButton);
+    });
     open_.push_back(open);
 }
 
@@ -128,6 +137,7 @@ bool Alerts::press(const std::string& button) {
 void Alerts::close(size_t index, int button) {
     auto open = open_[index];
     open_.erase(open_.begin() + long(index));
+    closers_.remove(open->closer);
     open->panel->removeSelf();
     if (open->onPress) open->onPress(button);
 }

@@ -3,6 +3,7 @@
 // whether we run in the development environment.
 #pragma once
 
+#include "back.h"
 #include "event_bus.h"
 #include "stage.h"
 
@@ -17,13 +18,18 @@ struct AlertInfo {
     std::string title;
     std::string message;
     std::vector<std::string> buttons;
+    // The button a back request presses when there are several: the one that
+    // changes nothing. Without it a back request leaves such an alert open;
+    // an alert of one button always has that button pressed.
+    std::string backButton = {};
 };
 
 // Alerts are drawn as a panel on the stage's overlay that swallows every
 // touch beneath it; the pressed button's index (from 1) reaches the callback.
+// A back request presses the alert's back button (see AlertInfo).
 class Alerts {
 public:
-    explicit Alerts(Stage& stage) : stage_(stage) {}
+    Alerts(Stage& stage, BackStack& closers) : stage_(stage), closers_(closers) {}
     ~Alerts();
     Alerts(const Alerts&) = delete;
     Alerts& operator=(const Alerts&) = delete;
@@ -44,11 +50,13 @@ private:
         AlertInfo info;
         std::function<void(int)> onPress;
         GroupPtr panel;
+        BackStack::Id closer = 0;
     };
     GroupPtr buildPanel(const AlertInfo& info);
     void close(size_t index, int button);
 
     Stage& stage_;
+    BackStack& closers_;
     std::function<void(Text&)> measure_;
     std::vector<std::shared_ptr<Open>> open_;
 };
@@ -72,6 +80,7 @@ struct DeviceState {
     bool statusBarHidden = false;
     bool busyIndicatorShown = false;
     bool simulator = false;  // the development environment
+    bool fullscreen = false;  // the window fills the screen
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
     : random(seed),
       composer(*stage.root()),
       files(std::move(resources), std::move(documents)),
-      alerts(stage),
+      alerts(stage, closers),
       graphics_(std::move(services.graphics)),
       audio_(std::move(services.audio)),
       ads_(std::move(services.ads)),
@@ -71,6 +71,7 @@ RectPtr Runtime::newRect(double width, double height) {
 }
 
 void Runtime::frame(double ms) {
+    if (suspended_) return;
     clock.advance(ms);
     tweens.update(clock.now());
     audio_->update(clock.now());
@@ -79,10 +80,31 @@ void Runtime::frame(double ms) {
 }
 
 void Runtime::touch(Phase phase, double x, double y) {
+    if (suspended_) return;
     stage.touch(phase, x, y);
     composer.releaseLeftScenes();
 }
 
-void Runtime::lifecycle(const std::string& type) { bus.dispatch("system", Fields().set("type", type)); }
+void Runtime::back() {
+    if (suspended_) return;
+    closers.back();
+    composer.releaseLeftScenes();
+}
+
+void Runtime::lifecycle(const std::string& type) {
+    if (type == "applicationSuspend") {
+        if (suspended_) return;
+        bus.dispatch("system", Fields().set("type", type));
+        suspended_ = true;
+        audio_->setPaused(true);
+        return;
+    }
+    if (type == "applicationResume") {
+        if (!suspended_) return;
+        suspended_ = false;
+        audio_->setPaused(false);
+    }
+    bus.dispatch("system", Fields().set("type", type));
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "audio.h"
+#include "back.h"
 #include "clock.h"
 #include "composer.h"
 #include "event_bus.h"
@@ -50,6 +51,8 @@ public:
     Tweens tweens;
     Composer composer;
     Files files;
+    // Overlays that a back request closes (see back.h).
+    BackStack closers;
     Alerts alerts;
     DeviceState device;
 
@@ -75,9 +78,17 @@ public:
     void frame(double ms);
     // One touch phase in canvas units; screens left meanwhile are released.
     void touch(Phase phase, double x, double y);
+    // A back request (the Escape key, a device's back button): closes what
+    // is open on top, or does what the screen's home button does.
+    void back();
     // Application lifecycle ("applicationStart", "applicationSuspend",
-    // "applicationResume") raised on the bus as the event "system".
+    // "applicationResume") raised on the bus as the event "system". While
+    // suspended the game stands still: the clock holds (frames advance
+    // nothing), the audio is paused, and touches and back requests are not
+    // delivered. A suspend while suspended, or a resume while running, is
+    // not raised again.
     void lifecycle(const std::string& type);
+    bool suspended() const { return suspended_; }
 
 private:
     std::unique_ptr<Graphics> graphics_;
@@ -85,6 +96,7 @@ private:
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<UrlOpener> urls_;
     std::set<std::string> reportedMissing_;
+    bool suspended_ = false;
 };
 
 }  // namespace platform

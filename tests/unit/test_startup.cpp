@@ -139,3 +139,39 @@ TEST(Lifecycle, ResumeHidesTheBusyIndicatorAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window minimised on the title screen: the tune pauses where it is, the
+// bobbing logo stops, and both go on from there when it returns.
+TEST(Lifecycle, SuspendPausesTheMusicAndHoldsTheGameClock) {
+    TestGame g;
+    g.start();
+    g.wait(300);
+    auto& audio = g.rt.audio();
+    constexpr int kMusic = game::SoundManager::kMusicChannel;
+    ASSERT_TRUE(audio.isBusy(kMusic)) << "the title's tune plays";
+    platform::ObjectPtr logo;
+    platform::forEachObject(g.rt.stage.root(), [&](const platform::ObjectPtr& o) {
+        if (o->name == "logo") logo = o;
+    });
+    ASSERT_TRUE(logo);
+
+    g.rt.lifecycle("applicationSuspend");
+    double heldAt = g.rt.clock.now(), logoY = logo->y;
+    EXPECT_TRUE(audio.isPaused());
+    g.wait(5000);
+    EXPECT_EQ(g.rt.clock.now(), heldAt);
+    EXPECT_EQ(logo->y, logoY);
+    EXPECT_TRUE(audio.isBusy(kMusic)) << "paused, not stopped";
+
+    g.rt.lifecycle("applicationResume");
+    EXPECT_FALSE(audio.isPaused());
+    EXPECT_TRUE(audio.isBusy(kMusic));
+    g.wait(200);
+    EXPECT_DOUBLE_EQ(g.rt.clock.now(), heldAt + 200);
+    EXPECT_NE(logo->y, logoY);
+    EXPECT_EQ(g.scene(), "scene_menu");
+}
+
+}  // namespace

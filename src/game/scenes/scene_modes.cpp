@@ -78,8 +78,8 @@ platform::GroupPtr ModesScreen::buildPrompt(const platform::ObjectPtr& button, c
     dim->y = H / 2;
     std::weak_ptr<platform::Group> weakPrompt = prompt;
     dim->addListener("touch", [](platform::TouchEvent&) { return true; });
-    dim->addListener("tap", [weakPrompt](platform::TouchEvent&) {
-        if (auto p = weakPrompt.lock()) p->isVisible = false;
+    dim->addListener("tap", [this, weakPrompt](platform::TouchEvent&) {
+        if (auto p = weakPrompt.lock()) hidePrompt(*p);
         return true;
     });
     prompt->insert(dim);
@@ -96,6 +96,22 @@ platform::GroupPtr ModesScreen::buildPrompt(const platform::ObjectPtr& button, c
     });
     prompt->insert(unlockButton);
     return prompt;
+}
+
+// A back request does what a tap on the dim backdrop does.
+void ModesScreen::showPrompt(const platform::ObjectPtr& prompt) {
+    prompt->toFront();
+    prompt->isVisible = true;
+    std::weak_ptr<platform::DisplayObject> weak = prompt;
+    promptCloser_ = game.rt.closers.push(prompt, [this, weak] {
+        if (auto p = weak.lock()) hidePrompt(*p);
+    });
+}
+
+void ModesScreen::hidePrompt(platform::DisplayObject& prompt) {
+    prompt.isVisible = false;
+    game.rt.closers.remove(promptCloser_);
+    promptCloser_ = 0;
 }
 
 // Paid from the balance on file at this moment, never the number on screen.
@@ -124,10 +140,7 @@ void ModesScreen::onLevelHit(const platform::Event& e) {
     auto button = e.fields.object("target");
     if (!button) return;
     if (button->fields.flag("locked")) {
-        if (auto prompt = button->fields.object("prompt")) {
-            prompt->toFront();
-            prompt->isVisible = true;
-        }
+        if (auto prompt = button->fields.object("prompt")) showPrompt(prompt);
         return;
     }
     auto destination = destinations().find(button->name);

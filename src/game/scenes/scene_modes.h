@@ -24,11 +24,14 @@ private:
     void onDestroy() override;
     void lockMode(const platform::ObjectPtr& button, const std::string& price);
     platform::GroupPtr buildPrompt(const platform::ObjectPtr& button, const std::string& price);
+    void showPrompt(const platform::ObjectPtr& prompt);
+    void hidePrompt(platform::DisplayObject& prompt);
     void unlock(const platform::ObjectPtr& button);
     void onLevelHit(const platform::Event& e);
 
     Assets assets_;
     std::unique_ptr<MenuControls> controls_;
+    platform::BackStack::Id promptCloser_ = 0;
 };
 
 // The unlock picture for a price: the dearer one for exactly "1500".

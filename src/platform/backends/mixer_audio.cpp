@@ -117,6 +117,15 @@ void MixerAudio::stop(int channel) {
     model_.stop(channel);
 }
 
+void MixerAudio::setPaused(bool paused) {
+    Audio::setPaused(paused);
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void MixerAudio::setVolume(int channel, double volume) {
     model_.setVolume(channel, volume);
     if (open_ && channel >= 0 && channel < kChannels)

@@ -35,6 +35,7 @@ public:
     void setVolume(int channel, double volume) override;
     double volume(int channel) const override { return model_.volume(channel); }
     void update(double nowMs) override { model_.update(nowMs); }
+    void setPaused(bool paused) override;
 
 private:
     struct Decoded {

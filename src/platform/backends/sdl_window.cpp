@@ -16,6 +16,8 @@ namespace {
 // A long pause (a suspended game, a dragged window) counts as this much, so
 // the game resumes where it was.
 constexpr double kMaxFrameMs = 100;
+// How long a suspended window sleeps between looks at its events.
+constexpr int kSuspendedWaitMs = 100;
 
 // The one touch: the mouse or a single finger, whichever began first.
 class TouchMapper {
@@ -61,6 +63,15 @@ private:
         return {event.tfinger.x * kCanvasWidth, event.tfinger.y * kCanvasHeight};
     }
 
+public:
+    // The system took the touch away (the window went to the background).
+    void cancel() {
+        if (active_ == Source::None) return;
+        active_ = Source::None;
+        runtime_.touch(Phase::Cancelled, lastX_, lastY_);
+    }
+
+private:
     void begin(Source source, SDL_FingerID finger, Point p) {
         active_ = source;
         finger_ = finger;
@@ -70,9 +81,14 @@ private:
         active_ = Source::None;
         send(Phase::Ended, p);
     }
-    void send(Phase phase, Point p) { runtime_.touch(phase, p.x, p.y); }
+    void send(Phase phase, Point p) {
+        lastX_ = p.x;
+        lastY_ = p.y;
+        runtime_.touch(phase, p.x, p.y);
+    }
 
     Runtime& runtime_;
+    double lastX_ = 0, lastY_ = 0;
     Source active_ = Source::None;
     SDL_FingerID finger_ = 0;
 };
@@ -95,6 +111,10 @@ bool openWindow(Window& out, const WindowOptions& options) {
     if (!out.window) return false;
     out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+    // A renderer may build the window anew, hiding and showing it: that is
+    // no suspend.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return out.renderer != nullptr;
 }
 
@@ -106,7 +126,63 @@ Affine canvasToOutput(SDL_Renderer* renderer) {
     return Affine::scale(std::max(1, w) / kCanvasWidth, std::max(1, h) / kCanvasHeight);
 }
 
+void setFullscreen(SDL_Window* window, Runtime& runtime, bool on) {
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::cerr << "cannot change to " << (on ? "full screen" : "a window") << ": " << SDL_GetError() << "\n";
+    runtime.device.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// The keys people expect of a desktop game: Escape (or a device's back
+// button) goes back, F11 and Alt+Enter toggle full screen.
+void handleKey(const SDL_KeyboardEvent& key, SDL_Window* window, Runtime& runtime) {
+    if (key.repeat) return;
+    SDL_Keycode sym = key.keysym.sym;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        runtime.back();
+    } else if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        setFullscreen(window, runtime, !runtime.device.fullscreen);
+    }
+}
+
+// A minimised or hidden window is the game's suspend, its return the resume,
+// exactly as the system's own background and foreground events.
+void handleWindowChange(const SDL_WindowEvent& change, TouchMapper& touches, Runtime& runtime) {
+    switch (change.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            touches.cancel();
+            runtime.lifecycle("applicationSuspend");
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: runtime.lifecycle("applicationResume"); break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+void queueKey(const std::string& key, bool alt) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
+    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&event);
+}
+
+void queueWindowChange(WindowChange change) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    switch (change) {
+        case WindowChange::Minimized: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+        case WindowChange::Hidden: event.window.event = SDL_WINDOWEVENT_HIDDEN; break;
+        case WindowChange::Restored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
+        case WindowChange::Shown: event.window.event = SDL_WINDOWEVENT_SHOWN; break;
+    }
+    SDL_PushEvent(&event);
+}
 
 int runWindow(Runtime& runtime, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -119,6 +195,7 @@ int runWindow(Runtime& runtime, const WindowOptions& options) {
     int status = 0;
     {
         Window win;
+        runtime.device.fullscreen = options.fullscreen;
         if (!openWindow(win, options)) {
             std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
             status = 1;
@@ -142,13 +219,26 @@ int runWindow(Runtime& runtime, const WindowOptions& options) {
                     switch (event.type) {
                         case SDL_QUIT:
                         case SDL_APP_TERMINATING: running = false; break;
-                        case SDL_APP_WILLENTERBACKGROUND: runtime.lifecycle("applicationSuspend"); break;
+                        case SDL_APP_WILLENTERBACKGROUND:
+                            touches.cancel();
+                            runtime.lifecycle("applicationSuspend");
+                            break;
                         case SDL_APP_DIDENTERFOREGROUND: runtime.lifecycle("applicationResume"); break;
+                        case SDL_KEYDOWN: handleKey(event.key, win.window, runtime); break;
+                        case SDL_WINDOWEVENT: handleWindowChange(event.window, touches, runtime); break;
                         default: touches.handle(event, win.window); break;
                     }
                 }
                 if (!running) break;
 
+                if (runtime.suspended()) {
+                    // Nothing moves and nothing is drawn; the clock holds
+                    // until the window comes back.
+                    if (options.onFrame && !options.onFrame(runtime)) running = false;
+                    SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
+                    last = SDL_GetPerformanceCounter();
+                    continue;
+                }
                 Uint64 now = SDL_GetPerformanceCounter();
                 double elapsed = double(now - last) / ticksPerMs;
                 last = now;

@@ -1,6 +1,8 @@
 // The game in a window: a resizable 1136 by 768 window (or full screen)
 // whose canvas stretches to fill it, mouse and finger as one touch, 60 frames
-// a second on the real time between frames.
+// a second on the real time between frames. Escape goes back, F11 and
+// Alt+Enter toggle full screen, and a minimised or hidden window suspends the
+// game until it returns.
 #pragma once
 
 #include "platform/runtime.h"
@@ -24,5 +26,12 @@ struct WindowOptions {
 // runtime's graphics when they are SdlGraphics, with its own otherwise.
 // Returns 0, or 1 when no window could be opened.
 int runWindow(Runtime& runtime, const WindowOptions& options = {});
+
+// Puts a key press (by its key name: "Escape", "F11", "Return") or a change of
+// the window into the event queue as the system would, for tests of a window
+// on SDL's dummy video driver. Only while a window runs.
+void queueKey(const std::string& key, bool alt = false);
+enum class WindowChange { Minimized, Hidden, Restored, Shown };
+void queueWindowChange(WindowChange change);
 
 }  // namespace platform

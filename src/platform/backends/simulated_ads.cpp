@@ -121,6 +121,7 @@ void SimulatedAds::showInterstitial() {
     card_ = buildCard("Advertisement", "This is where an advertisement would be. Tap X to go back to the game.");
     card_->fields.set("kind", "interstitial");
     runtime_->stage.overlay()->insert(card_);
+    closeOnBack();
 }
 
 void SimulatedAds::showVideo(const std::string& zone) {
@@ -133,6 +134,7 @@ void SimulatedAds::showVideo(const std::string& zone) {
     countdown->y = kCanvasHeight / 2 + kPanelH / 2 - 100;
     card_->insert(countdown);
     runtime_->stage.overlay()->insert(card_);
+    closeOnBack();
     tick(countdown, runtime_->tweens.now(), kVideoSeconds, zone);
 }
 
@@ -154,8 +156,15 @@ void SimulatedAds::tick(TextPtr countdown, double startedAt, int secondsLeft, st
         kTimerTag, card_);
 }
 
+// A back request is the close button.
+void SimulatedAds::closeOnBack() {
+    closer_ = runtime_->closers.push(card_, [this] { close(); });
+}
+
 void SimulatedAds::close() {
     if (!card_) return;
+    runtime_->closers.remove(closer_);
+    closer_ = 0;
     auto card = std::move(card_);
     card_.reset();
     card->removeSelf();

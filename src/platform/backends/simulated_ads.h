@@ -4,10 +4,11 @@
 // "Advertisement" that can be closed at once; a rewarded video is a card with
 // a countdown, and only a countdown that runs out reports "completed". One
 // card at a time; both swallow every touch beneath them. The close button is
-// the object named "ad_close".
+// the object named "ad_close"; a back request closes the card as it does.
 #pragma once
 
 #include "platform/ads.h"
+#include "platform/back.h"
 #include "platform/display.h"
 #include "platform/tween.h"
 
@@ -39,9 +40,11 @@ private:
     void showInterstitial();
     void showVideo(const std::string& zone);
     void tick(TextPtr countdown, double startedAt, int secondsLeft, std::string zone);
+    void closeOnBack();
     void close();
 
     Runtime* runtime_ = nullptr;
+    BackStack::Id closer_ = 0;
     std::function<void(const AdPhase&)> listener_;
     GroupPtr card_;
     int interstitialsReady_ = 0;
