@@ -151,6 +151,7 @@ class Image : public DisplayObject {
 public:
     Image() : DisplayObject(Kind::Image) { type = "image"; }
     bool missing = false;  // the file could not be loaded: drawn as a placeholder box
+    std::string problem;   // why it is missing: "does not exist", "cannot be decoded: ..."
 };
 
 class Rect : public DisplayObject {

@@ -20,6 +20,12 @@ public:
     // Natural size of an image of the resource folder; nothing when it is
     // missing or cannot be decoded (the caller logs it once).
     virtual std::optional<Size> imageSize(const std::string& path) = 0;
+    // What is wrong with a picture that exists but has no size; empty when
+    // nothing more is known than that it cannot be decoded.
+    virtual std::string imageProblem(const std::string& path) {
+        (void)path;
+        return "";
+    }
     // Size of a text laid out in the font (a name of the font table), one line
     // or wrapped in a box of boxWidth when boxWidth > 0.
     virtual Size measureText(const std::string& text, const std::string& font, double size,

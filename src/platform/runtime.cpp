@@ -39,8 +39,14 @@ ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width,
     auto size = graphics_->imageSize(path);
     if (!size) {
         image->missing = true;
+        if (!files.exists(path, Folder::Resources)) {
+            image->problem = "does not exist";
+        } else {
+            std::string why = graphics_->imageProblem(path);
+            image->problem = "cannot be decoded" + (why.empty() ? "" : ": " + why);
+        }
         if (ifMissing == IfMissing::Report && reportedMissing_.insert(path).second)
-            std::cerr << "missing image: " << path << " (shown as a placeholder)\n";
+            std::cerr << "image " << path << " " << image->problem << " (shown as a placeholder)\n";
         size = Size{64, 64};
     }
     image->setSize(width.value_or(size->width), height.value_or(size->height));

@@ -62,7 +62,8 @@ public:
     UrlOpener& urls() { return *urls_; }
 
     // An image of the resource folder at its own size, or at the given one. A
-    // missing file is logged once and shown as a placeholder box.
+    // file that is missing or cannot be decoded is logged once, with what is
+    // wrong (also in the image's problem), and shown as a placeholder box.
     // Quiet leaves the report of a missing file to the caller, which knows more.
     enum class IfMissing { Report, Quiet };
     ImagePtr newImage(const std::string& path, std::optional<double> width = std::nullopt,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -251,8 +252,37 @@ TEST_F(RenderTest, APictureWhosePixelsAreDamagedIsSizedAndDrawnAsAPlaceholder) {
     cut->x = 300;
     cut->y = 300;
     root().insert(cut);
+    testing::internal::CaptureStderr();
     auto shot = shoot();
+    shoot();
+    std::string log = testing::internal::GetCapturedStderr();
     EXPECT_PIXEL(shot, 300, 300, (Rgba{255, 0, 255}));
+    // One line of our own naming the file, however often it is drawn (the
+    // decoder library may add one of its own).
+    size_t named = 0;
+    for (size_t at = log.find("images/cut.png"); at != std::string::npos; at = log.find("images/cut.png", at + 1))
+        ++named;
+    EXPECT_EQ(named, 1u) << log;
+    EXPECT_NE(log.find("images/cut.png cannot be decoded"), std::string::npos) << log;
+}
+
+// Missing and undecodable pictures are told apart, each in one line that
+// names the file.
+TEST_F(RenderTest, APictureThatCannotBeDecodedIsNotReportedAsMissing) {
+    struct Case {
+        std::string path, problem;
+    } cases[] = {{"images/broken.png", "cannot be decoded"}, {"images/none.png", "does not exist"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        auto picture = runtime->newImage(c.path);
+        runtime->newImage(c.path);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(picture->missing);
+        EXPECT_EQ(picture->problem.rfind(c.problem, 0), 0u) << picture->problem;
+        EXPECT_EQ(log.rfind("image " + c.path + " " + c.problem, 0), 0u) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
 }
 
 TEST_F(RenderTest, TextIsDrawnInsideItsBoxInItsColour) {

@@ -24,7 +24,7 @@ void Animation::initialize(const Descriptor& d) {
     for (int i = 1; i <= numFrames; ++i) {
         auto frame = game_.rt.newImage(prefix + std::to_string(i) + ".png", width, height,
                                         platform::Runtime::IfMissing::Quiet);
-        if (frame->missing) d.report("frame image " + frame->filename + " does not exist; shown as a placeholder");
+        if (frame->missing) d.report("frame image " + frame->filename + " " + frame->problem + "; shown as a placeholder");
         frame->isVisible = false;
         frames.push_back(frame);
         group->insert(frame);

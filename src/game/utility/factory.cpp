@@ -34,7 +34,7 @@ platform::ImagePtr loadImage(Game& game, const Descriptor& d, const std::string&
                              std::optional<double> height) {
     if (path.empty()) d.report("no image file given; shown as a placeholder");
     auto image = game.rt.newImage(path, width, height, platform::Runtime::IfMissing::Quiet);
-    if (image->missing && !path.empty()) d.report("image " + path + " does not exist; shown as a placeholder");
+    if (image->missing && !path.empty()) d.report("image " + path + " " + image->problem + "; shown as a placeholder");
     return image;
 }
 

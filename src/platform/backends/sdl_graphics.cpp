@@ -25,7 +25,8 @@ SdlGraphics::~SdlGraphics() {
         if (surface) SDL_FreeSurface(surface);
 }
 
-SDL_Surface* SdlGraphics::imageSurface(const std::string& path) {
+// Decodes once and keeps the result; a failure is kept in problems_.
+SDL_Surface* SdlGraphics::decode(const std::string& path) {
     auto found = images_.find(path);
     if (found != images_.end()) return found->second;
     SDL_Surface* converted = nullptr;
@@ -35,8 +36,25 @@ SDL_Surface* SdlGraphics::imageSurface(const std::string& path) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
+    if (!converted) {
+        std::string why = SDL_GetError();
+        problems_[path] = why.empty() ? "the decoder gave no reason" : why;
+    }
     images_.emplace(path, converted);
     return converted;
+}
+
+SDL_Surface* SdlGraphics::imageSurface(const std::string& path) {
+    bool tried = images_.count(path) != 0;
+    SDL_Surface* surface = decode(path);
+    if (!surface && !tried && std::filesystem::is_regular_file(resources_ / path))
+        std::cerr << "image " << path << " cannot be decoded: " << problems_[path] << " (shown as a placeholder)\n";
+    return surface;
+}
+
+std::string SdlGraphics::imageProblem(const std::string& path) {
+    auto found = problems_.find(path);
+    return found == problems_.end() ? "" : found->second;
 }
 
 namespace {
@@ -64,8 +82,10 @@ std::optional<Size> SdlGraphics::imageSize(const std::string& path) {
     auto known = sizes_.find(path);
     if (known != sizes_.end()) return known->second;
     std::optional<Size> size = pngHeaderSize(resources_ / path);
+    // Not a PNG, or a PNG without a good header: the decoder says. What it
+    // says is reported by whoever asked for the size.
     if (!size) {
-        if (SDL_Surface* surface = imageSurface(path)) size = Size{double(surface->w), double(surface->h)};
+        if (SDL_Surface* surface = decode(path)) size = Size{double(surface->w), double(surface->h)};
     }
     sizes_.emplace(path, size);
     return size;

@@ -25,13 +25,16 @@ public:
     SdlGraphics& operator=(const SdlGraphics&) = delete;
 
     std::optional<Size> imageSize(const std::string& path) override;
+    std::string imageProblem(const std::string& path) override;
     Size measureText(const std::string& text, const std::string& font, double size, double boxWidth,
                      double boxHeight) override;
     // The root, then the overlay, on a canvas of 1136 by 768 saved as PNG.
     bool screenshot(const Stage& stage, const std::filesystem::path& file) override;
 
     // The decoded picture (a path of the resource folder); null when it is
-    // missing or cannot be decoded. Owned by this object.
+    // missing or cannot be decoded. Owned by this object. A picture whose
+    // header was good but whose pixels cannot be decoded is reported here,
+    // once, naming the file.
     SDL_Surface* imageSurface(const std::string& path);
     Fonts& fonts() { return fonts_; }
 
@@ -40,6 +43,8 @@ private:
     Fonts fonts_;
     std::unordered_map<std::string, SDL_Surface*> images_;
     std::unordered_map<std::string, std::optional<Size>> sizes_;
+    std::unordered_map<std::string, std::string> problems_;  // pictures that could not be decoded
+    SDL_Surface* decode(const std::string& path);
     std::unique_ptr<SoftwareCanvas> canvas_;
 };
 
