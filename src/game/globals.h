@@ -35,6 +35,9 @@ struct Settings {
     std::string DEMO_GAME_URL = "https://playshop.example/demo";
     std::string AD_APP_ID = "playshop-app";
     std::string AD_REWARD_VIDEO_ZONE = "playshop-rewarded";
+    // How long the child may touch nothing before a hand shows the next
+    // thing to do; 0 shows none.
+    double IDLE_HINT_MS = 6000;
 };
 
 // One gathered item of a drugstore or quick-mart trip. Entries are shared:

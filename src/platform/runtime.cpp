@@ -87,6 +87,9 @@ void Runtime::frame(double ms) {
 
 void Runtime::touch(Phase phase, double x, double y) {
     if (suspended_) return;
+    // Heard before delivery, so what waits for the child's next touch can
+    // step aside before the touch lands.
+    bus.dispatch("stageTouch", Fields().set("x", x).set("y", y));
     stage.touch(phase, x, y);
     composer.releaseLeftScenes();
 }

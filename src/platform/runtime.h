@@ -77,7 +77,8 @@ public:
     // Advances the game clock by ms and runs what falls due: tweens, timers,
     // audio and the advertising service. Screens left meanwhile are released.
     void frame(double ms);
-    // One touch phase in canvas units; screens left meanwhile are released.
+    // One touch phase in canvas units, first announced on the bus as
+    // "stageTouch"; screens left meanwhile are released.
     void touch(Phase phase, double x, double y);
     // A back request (the Escape key, a device's back button): closes what
     // is open on top, or does what the screen's home button does.

@@ -4,6 +4,7 @@
 // screen the flow reaches is also kept as a picture there.
 #pragma once
 
+#include "scenes/gameScreen.h"
 #include "screens/menu_screens.h"
 #include "screens/shop_floor_helpers.h"
 
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,10 +159,58 @@ inline void intoTheCart(TestGame& g, const std::string& product) {
     g.wait(400);
 }
 
+// --- the supermarket's own screens ---------------------------------------------
+
+// The products on the customer's list, read off the bar's icons.
+inline std::vector<std::string> shoppingList(TestGame& g) {
+    std::vector<std::string> products;
+    for (auto& icon : startingWith(g, "list_")) products.push_back(icon->name.substr(5));
+    return products;
+}
+
+// Drags each listed product from its shelf into the cart; the customer takes
+// the cart to the second shelf after the fourth.
+inline void shop(TestGame& g, const std::vector<std::string>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(list[i]);
+        intoTheCart(g, list[i]);
+        if (i == 3) g.wait(1700);  // the walk to the second shelf
+    }
+}
+
+// The bag at rest on the belt: the group that holds the bag picture.
+inline platform::ObjectPtr bagOnBelt(TestGame& g) {
+    auto wrapper = shown(g, "bag");
+    return wrapper ? wrapper->parent()->shared_from_this() : nullptr;
+}
+
+inline void weighEveryBag(TestGame& g, int bags) {
+    for (int i = 0; i < bags; ++i) {
+        SCOPED_TRACE(i);
+        g.wait(3100);  // the bag rides in
+        auto bag = bagOnBelt(g);
+        ASSERT_TRUE(bag);
+        std::string product = bag->name;
+        drag(g, bag, shown(g, "scale"));
+        g.wait(400);
+        // The scale button with the bag's own product on it.
+        platform::ObjectPtr right;
+        for (auto& button : startingWith(g, "scale_button_")) {
+            auto group = std::static_pointer_cast<platform::Group>(button);
+            if (group->children().at(1)->name == product) right = group->children().at(0);
+        }
+        ASSERT_TRUE(right) << "no scale button shows " << product;
+        tapOn(g, right);
+        g.wait(100);
+        drag(g, shown(g, "printed_label"), middleOf(bag));
+        g.wait(1500);
+    }
+}
+
 // Every item rung up at the register in turn: it rides in on the belt, is
 // scanned, its price keyed in and confirmed, it goes into the bag; then the
-// total key.
-inline void ringUp(TestGame& g, int items) {
+// total key (unless told).
+inline void ringUp(TestGame& g, int items, bool thenTheTotal = true) {
     for (int i = 0; i < items; ++i) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
         g.wait(3100);
@@ -171,7 +222,7 @@ inline void ringUp(TestGame& g, int items) {
         drag(g, shown(g, "bagged_item"), shown(g, "bag_front"));
         g.wait(900);
     }
-    tap(g, "total");
+    if (thenTheTotal) tap(g, "total");
 }
 
 // Swipes the card down the terminal once it has slid in, then waits for
@@ -215,5 +266,58 @@ private:
     std::filesystem::path folder_;
     int taken_ = 0;
 };
+
+// Looks at every frame of a flow for where the idle hint's hand would stand
+// were the child to stop right then, and at the hand itself when it shows:
+// it must be whole on the canvas. Keeps what it pointed at on each screen.
+class IdleHandSweep {
+public:
+    explicit IdleHandSweep(TestGame& g) : g_(g) {
+        g_.afterEachFrame = [this] { look(); };
+    }
+    ~IdleHandSweep() { g_.afterEachFrame = nullptr; }
+    IdleHandSweep(const IdleHandSweep&) = delete;
+    IdleHandSweep& operator=(const IdleHandSweep&) = delete;
+
+    // Screen name to the names of the objects the hand would point at there.
+    const std::map<std::string, std::set<std::string>>& pointedAt() const { return pointedAt_; }
+    int framesLookedAt() const { return frames_; }
+
+private:
+    static bool onCanvas(const platform::Bounds& b) {
+        const double e = 1e-6;
+        return b.xMin >= -e && b.yMin >= -e && b.xMax <= kCanvasW + e && b.yMax <= kCanvasH + e;
+    }
+    void look() {
+        auto* screen = dynamic_cast<game::GameScreen*>(g_.rt.composer.current());
+        if (!screen || !screen->idleHint()) return;
+        ++frames_;
+        const std::string scene = g_.scene();
+        if (auto probe = screen->idleHint()->probe()) {
+            const auto& target = probe->target.object->name;
+            pointedAt_[scene].insert(target);
+            const auto& r = probe->placement.reach;
+            if (!onCanvas(r) && reported_.insert(scene + target).second)
+                ADD_FAILURE() << "on " << scene << " the hand for " << target << " would reach " << r.xMin << ","
+                              << r.yMin << " to " << r.xMax << "," << r.yMax << ", off the canvas";
+        }
+        if (auto& hand = screen->idleHint()->hand()) {
+            auto box = hand->contentBounds();
+            if ((!box || !onCanvas(*box)) && reported_.insert(scene + " shown").second)
+                ADD_FAILURE() << "on " << scene << " the idle hand shows off the canvas";
+        }
+    }
+
+    TestGame& g_;
+    int frames_ = 0;
+    std::map<std::string, std::set<std::string>> pointedAt_;
+    std::set<std::string> reported_;
+};
+
+// Every one of the screens had something for the idle hand to point at.
+inline void expectPointedOn(const IdleHandSweep& sweep, const std::vector<std::string>& scenes) {
+    for (const auto& scene : scenes)
+        EXPECT_TRUE(sweep.pointedAt().count(scene)) << "the idle hand never had anything to show on " << scene;
+}
 
 }  // namespace flows

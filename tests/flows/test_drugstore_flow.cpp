@@ -18,6 +18,7 @@ void shopTheAisle(TestGame& g) {
 TEST(DrugstoreCustomer, UnlockShopTwoAislesCheckOutAndPay) {
     TestGame g(realSizes());
     Snapshots snap(g);
+    IdleHandSweep sweep(g);
     g.start();
     settle(g);
     setSave(g, 1600);
@@ -72,6 +73,7 @@ TEST(DrugstoreCustomer, UnlockShopTwoAislesCheckOutAndPay) {
     snap("back_at_title");
     EXPECT_EQ(credits(g), 200) << "paid once";
     EXPECT_FALSE(save(g)["drug"].get<bool>()) << "the drugstore stays open";
+    expectPointedOn(sweep, {"scene_modes", "scene_freeshop", "scene_free_register", "scene_payment"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ using namespace flows;
 TEST(GasStationCustomer, UnlockThenThePumpFromCardToReceipt) {
     TestGame g(realSizes());
     Snapshots snap(g);
+    IdleHandSweep sweep(g);
     g.start();
     settle(g);
     setSave(g, 1000);
@@ -53,6 +54,9 @@ TEST(GasStationCustomer, UnlockThenThePumpFromCardToReceipt) {
     ASSERT_TRUE(reaches(g, "scene_menu", 1000));
     g.wait(3000);
     EXPECT_EQ(credits(g), 50) << "paid once";
+    expectPointedOn(sweep, {"scene_modes", "scene_gas"});
+    EXPECT_EQ(sweep.pointedAt().at("scene_gas"),
+              (std::set<std::string>{"card", "key_1", "key_2", "key_3", "key_4", "key_enter", "grade2", "nozzle"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ using namespace flows;
 TEST(QuickMartCustomer, UnlockRestockShopTenCheckOutAndPay) {
     TestGame g(realSizes());
     Snapshots snap(g);
+    IdleHandSweep sweep(g);
     g.start();
     settle(g);
     setSave(g, 1500);
@@ -54,6 +55,8 @@ TEST(QuickMartCustomer, UnlockRestockShopTenCheckOutAndPay) {
     ASSERT_TRUE(reaches(g, "scene_menu", 1000));
     g.wait(3000);
     EXPECT_EQ(credits(g), 100) << "paid once";
+    expectPointedOn(sweep, {"scene_modes", "scene_restock", "scene_freeshop", "scene_free_register", "scene_payment"});
+    EXPECT_TRUE(sweep.pointedAt().at("scene_freeshop").count("button_cashier"));
 }
 
 }  // namespace

@@ -7,52 +7,6 @@ namespace {
 
 using namespace flows;
 
-// The products on the customer's list, read off the bar's icons.
-std::vector<std::string> shoppingList(TestGame& g) {
-    std::vector<std::string> products;
-    for (auto& icon : startingWith(g, "list_")) products.push_back(icon->name.substr(5));
-    return products;
-}
-
-// Drags each listed product from its shelf into the cart; the customer takes
-// the cart to the second shelf after the fourth.
-void shop(TestGame& g, const std::vector<std::string>& list) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        SCOPED_TRACE(list[i]);
-        intoTheCart(g, list[i]);
-        if (i == 3) g.wait(1700);  // the walk to the second shelf
-    }
-}
-
-// The bag at rest on the belt: the group that holds the bag picture.
-platform::ObjectPtr bagOnBelt(TestGame& g) {
-    auto wrapper = shown(g, "bag");
-    return wrapper ? wrapper->parent()->shared_from_this() : nullptr;
-}
-
-void weighEveryBag(TestGame& g, int bags) {
-    for (int i = 0; i < bags; ++i) {
-        SCOPED_TRACE(i);
-        g.wait(3100);  // the bag rides in
-        auto bag = bagOnBelt(g);
-        ASSERT_TRUE(bag);
-        std::string product = bag->name;
-        drag(g, bag, shown(g, "scale"));
-        g.wait(400);
-        // The scale button with the bag's own product on it.
-        platform::ObjectPtr right;
-        for (auto& button : startingWith(g, "scale_button_")) {
-            auto group = std::static_pointer_cast<platform::Group>(button);
-            if (group->children().at(1)->name == product) right = group->children().at(0);
-        }
-        ASSERT_TRUE(right) << "no scale button shows " << product;
-        tapOn(g, right);
-        g.wait(100);
-        drag(g, shown(g, "printed_label"), middleOf(bag));
-        g.wait(1500);
-    }
-}
-
 struct Department {
     std::string button, gameType;
     bool weighs, damagedGoods;
@@ -64,6 +18,7 @@ TEST_P(SupermarketCustomer, FromTheTitleToTheCoins) {
     const auto& department = GetParam();
     TestGame g(realSizes());
     Snapshots snap(g);
+    IdleHandSweep sweep(g);
     g.start();
     settle(g);
     snap("title");
@@ -120,6 +75,10 @@ TEST_P(SupermarketCustomer, FromTheTitleToTheCoins) {
     snap("back_at_title");
     g.wait(3000);
     EXPECT_EQ(credits(g), before + 100) << "paid once";
+    std::vector<std::string> played = {"scene_modes", "scene_shopping", "scene_register", "scene_payment"};
+    if (department.damagedGoods) played.push_back("scene_restock");
+    if (department.weighs) played.push_back("scene_weight");
+    expectPointedOn(sweep, played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Departments, SupermarketCustomer,

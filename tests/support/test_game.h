@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -61,14 +62,16 @@ public:
         game.start();
         rt.frame(0);
     }
-    // Advances the clock by ms in frame steps.
+    // Advances the clock by ms in frame steps; afterEachFrame, when set,
+    // looks at every one.
     void wait(double ms) {
         while (ms >= platform::kFrameMs - 1e-9) {
-            rt.frame(platform::kFrameMs);
+            frame(platform::kFrameMs);
             ms -= platform::kFrameMs;
         }
-        if (ms > 1e-9) rt.frame(ms);
+        if (ms > 1e-9) frame(ms);
     }
+    std::function<void()> afterEachFrame;
     void tap(double x, double y) {
         rt.touch(platform::Phase::Began, x, y);
         rt.touch(platform::Phase::Ended, x, y);
@@ -76,6 +79,10 @@ public:
     std::string scene() const { return game.state._currentScene.value_or(""); }
 
 private:
+    void frame(double ms) {
+        rt.frame(ms);
+        if (afterEachFrame) afterEachFrame();
+    }
     static platform::RuntimeServices services(const TestGameOptions& o) {
         platform::RuntimeServices s;
         if (o.realGraphics) s.graphics = std::make_unique<platform::SdlGraphics>(o.resources);

@@ -8,6 +8,7 @@ void GameScreen::bind(const std::string& event, platform::Handler handler) {
 }
 
 void GameScreen::destroy() {
+    idleHint_.reset();
     onDestroy();
     game.rt.tweens.cancelTag(tag);
     game.rt.bus.dispatch("removeAllEvents", platform::Fields().set("eventTag", tag));

@@ -3,9 +3,11 @@
 // and drops its bindings.
 #pragma once
 
+#include "idleHint.h"
 #include "main.h"
 #include "platform/composer.h"
 
+#include <memory>
 #include <string>
 
 namespace game {
@@ -16,7 +18,14 @@ public:
 
     void destroy() final;
 
+    // The hand that shows the idle child the next thing to do; null on a
+    // screen that has none.
+    IdleHint* idleHint() const { return idleHint_.get(); }
+
 protected:
+    // Starts counting the child's idle time; `finder` names the next thing
+    // to do at any moment, or nothing.
+    void watchIdle(IdleTargetFinder finder) { idleHint_ = std::make_unique<IdleHint>(game, std::move(finder)); }
     // Binds a handler on the bus through the event registry, under the tag.
     void bind(const std::string& event, platform::Handler handler);
     // Runs before the tweens of the tag are cancelled and the bindings dropped.
@@ -24,6 +33,9 @@ protected:
 
     Game& game;
     const std::string tag;
+
+private:
+    std::unique_ptr<IdleHint> idleHint_;
 };
 
 }  // namespace game

@@ -53,6 +53,19 @@ void FreeShopScreen::showDid(const platform::Fields&) {
     floor_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     bind("check_collision", [this](const platform::Event& e) { onCheckCollision(e); });
     bind("pan_hit", [this](const platform::Event& e) { onPan(e); });
+    watchIdle([this] { return nextThingToDo(); });
+}
+
+// The cashier once it is there; else a product not yet in the cart; else
+// the way to the other half of the aisle.
+std::optional<IdleTarget> FreeShopScreen::nextThingToDo() {
+    if (cashierShown_) return IdleTarget{cashier_, {}};
+    if (int(items().size()) >= itemLimit()) return std::nullopt;
+    auto product = floor_->productToPick([this](const std::string& name) { return !holdsItem(items(), name); });
+    if (product || floor_->walking() || floor_->hintShowing()) return product;
+    for (const auto& pan : {panLeft_, panRight_})
+        if (pan && pan->isShown()) return IdleTarget{pan, {}};
+    return std::nullopt;
 }
 
 void FreeShopScreen::onDestroy() {
@@ -118,6 +131,7 @@ void FreeShopScreen::showCashier() {
     });
     view->insert(cashier);
     startPulse(game.rt.tweens, cashier, tag);
+    cashier_ = cashier;
     cashierShown_ = true;
 }
 

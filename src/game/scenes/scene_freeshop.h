@@ -10,6 +10,7 @@
 #include "utility/assetManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,12 @@ private:
     void showAisleFull();
     void showCashier();
     void onPan(const platform::Event& e);
+    std::optional<IdleTarget> nextThingToDo();
     void goToRegister();
 
     std::string gameType_;
     double startX_ = 0;
+    platform::ObjectPtr cashier_;
     bool cashierShown_ = false;
     std::unique_ptr<ShopFloor> floor_;
     platform::ObjectPtr panLeft_, panRight_;

@@ -84,6 +84,7 @@ void GasScreen::create(const platform::Fields&) {
 
 void GasScreen::showDid(const platform::Fields&) {
     game.rt.bus.dispatch("gas_music");
+    watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
         game.changeScene("scene_menu");
@@ -96,6 +97,27 @@ void GasScreen::onDestroy() {
     fuelling_ = false;
     game.rt.tweens.cancelTag(kBlinkTag);
     hint_.reset();
+}
+
+// The next step at the pump: the card, the next PIN key or enter, a fuel
+// grade, the nozzle.
+std::optional<IdleTarget> GasScreen::nextThingToDo() const {
+    if (hint_->isShowing() || game.rt.stage.focus()) return std::nullopt;
+    if (card_ && card_->hasListeners("touch")) return IdleTarget{card_, {}};
+    auto among = [](const std::vector<platform::ObjectPtr>& objects, const std::string& name) {
+        IdleTarget next;
+        for (const auto& o : objects) {
+            if (o->name == name) next.object = o;
+            else if (o->name.rfind("key_", 0) == 0 || o->name.rfind("grade", 0) == 0) next.neighbours.push_back(o);
+        }
+        return next.object ? std::optional<IdleTarget>(next) : std::nullopt;
+    };
+    if (keypad_ && !keypad_->isRemoved() && !enterUsed_)
+        return among(keypad_->children(),
+                     pin_.size() < kPinLength ? "key_" + std::to_string(pin_.size() + 1) : "key_enter");
+    if (!lights_.empty() && !gradeChosen_) return among(view->children(), "grade2");
+    if (leg_ && nozzle_) return IdleTarget{nozzle_, {}};
+    return std::nullopt;
 }
 
 // --- the card ----------------------------------------------------------------

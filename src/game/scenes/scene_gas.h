@@ -65,6 +65,7 @@ private:
 
     void printReceipt();
     void awardCoins();
+    std::optional<IdleTarget> nextThingToDo() const;
 
     // Shows each frame for ms in turn; every frame but (when keepLast) the
     // last is removed after its time. onDone runs ms after the last appeared.

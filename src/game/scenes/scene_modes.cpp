@@ -1,5 +1,7 @@
 #include "scenes/scene_modes.h"
 
+#include "shopMenu.h"
+
 namespace game {
 
 namespace {
@@ -49,6 +51,29 @@ void ModesScreen::showDid(const platform::Fields&) {
     auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
     controls_->bind(binder);
     bind("level_hit", [this](const platform::Event& e) { onLevelHit(e); });
+    watchIdle([this] { return nextThingToDo(); });
+}
+
+// A shop that is open to play, the supermarket first; nothing while a lock
+// prompt or the coin shop covers them.
+std::optional<IdleTarget> ModesScreen::nextThingToDo() const {
+    if (shopMenu::isOpen(game)) return std::nullopt;
+    std::vector<platform::ObjectPtr> shops;
+    for (const char* mode : {"supermarket", "drug", "quick", "gas"}) {
+        auto it = assets_.find(mode);
+        if (it == assets_.end() || !it->second.object) continue;
+        auto prompt = it->second.object->fields.object("prompt");
+        if (prompt && prompt->isShown()) return std::nullopt;
+        shops.push_back(it->second.object);
+    }
+    for (const auto& shop : shops) {
+        if (shop->fields.flag("locked") || !shop->isShown()) continue;
+        IdleTarget next{shop, {}};
+        for (const auto& other : shops)
+            if (other != shop) next.neighbours.push_back(other);
+        return next;
+    }
+    return std::nullopt;
 }
 
 void ModesScreen::onDestroy() {

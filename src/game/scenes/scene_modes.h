@@ -8,6 +8,7 @@
 #include "utility/assetManager.h"
 
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -28,6 +29,7 @@ private:
     void hidePrompt(platform::DisplayObject& prompt);
     void unlock(const platform::ObjectPtr& button);
     void onLevelHit(const platform::Event& e);
+    std::optional<IdleTarget> nextThingToDo() const;
 
     Assets assets_;
     std::unique_ptr<MenuControls> controls_;

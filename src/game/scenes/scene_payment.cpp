@@ -28,6 +28,11 @@ void PaymentScreen::create(const platform::Fields&) {
 }
 
 void PaymentScreen::showDid(const platform::Fields&) {
+    // The card, while it waits for its swipe.
+    watchIdle([this]() -> std::optional<IdleTarget> {
+        if (!arrow_ || !card_) return std::nullopt;
+        return IdleTarget{card_, {}};
+    });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
         game.changeScene("scene_menu");

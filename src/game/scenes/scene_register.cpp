@@ -53,6 +53,7 @@ void RegisterScreen::create(const platform::Fields& params) {
 }
 
 void RegisterScreen::showDid(const platform::Fields&) {
+    watchIdle([this] { return nextThingToDo(); });
     bind("numHit", [this](const platform::Event& e) { onDigit(e); });
     bind("cartHit", [this](const platform::Event&) { onCart(); });
     bind("totalHit", [this](const platform::Event&) { onTotal(); });
@@ -60,6 +61,23 @@ void RegisterScreen::showDid(const platform::Fields&) {
         game.rt.bus.dispatch("button_sound");
         game.changeScene("scene_menu");
     });
+}
+
+// The key that is armed (any digit will do: the first), or the item to drag.
+std::optional<IdleTarget> RegisterScreen::nextThingToDo() const {
+    if (hint_->isShowing() || game.rt.stage.focus()) return std::nullopt;
+    platform::ObjectPtr key = keypadArmed_ ? named("1")
+                              : cartArmed_  ? named("cart")
+                              : totalArmed_ ? named("total")
+                                            : nullptr;
+    if (key) {
+        IdleTarget next{key, {}};
+        for (const char* other : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "cart", "total"})
+            if (auto o = named(other); o && o != key && o->isShown()) next.neighbours.push_back(o);
+        return next;
+    }
+    if (dragTo_ != DragTo::Nothing && item_) return IdleTarget{item_, {}};
+    return std::nullopt;
 }
 
 void RegisterScreen::onDestroy() {

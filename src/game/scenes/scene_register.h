@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     void zoomTo(double scale, double x, double y, std::function<void()> then);
     void pulseDigits(bool on);
     platform::ObjectPtr named(const std::string& name) const;
+    std::optional<IdleTarget> nextThingToDo() const;
 
     RegisterCounter counter_;
     Assets assets_;

@@ -88,6 +88,7 @@ void RestockScreen::create(const Fields& params) {
 }
 
 void RestockScreen::showDid(const Fields&) {
+    watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
         game.changeScene("scene_menu");
@@ -109,6 +110,24 @@ bool RestockScreen::ownsFocus() const {
     for (auto* o = focus.get(); o; o = o->parent())
         if (o == view.get()) return true;
     return false;
+}
+
+// A damaged item within reach to throw away; the fresh products have the
+// guide hand for their hint.
+std::optional<IdleTarget> RestockScreen::nextThingToDo() const {
+    if (hint_->isShowing() || ownsFocus()) return std::nullopt;
+    if (guideHand_ && !guideHand_->isRemoved()) return std::nullopt;
+    std::vector<ObjectPtr> onShelves;
+    for (const auto& o : shelves_->children())
+        if (o->isShown() && (o->name.rfind("damaged_", 0) == 0 || slots_.count(o->name))) onShelves.push_back(o);
+    for (const auto& o : onShelves) {
+        if (o->name.rfind("damaged_", 0) != 0 || !o->hasListeners("touch") || !withinReach(o)) continue;
+        IdleTarget next{o, {}};
+        for (const auto& n : onShelves)
+            if (n != o) next.neighbours.push_back(n);
+        return next;
+    }
+    return std::nullopt;
 }
 
 // --- Clearing the damaged goods ---------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
     void exitToCustomer();
     platform::ObjectPtr slot(int number) const;
     bool ownsFocus() const;
+    std::optional<IdleTarget> nextThingToDo() const;
 
     std::string gameType_;
     ShelfPlan plan_{};

@@ -36,6 +36,14 @@ void ShoppingScreen::showDid(const platform::Fields&) {
     auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
     floor_->bind(binder);
     bind("check_collision", [this](const platform::Event& e) { onCheckCollision(e); });
+    // A product of the list that is not yet in the cart.
+    watchIdle([this]() -> std::optional<IdleTarget> {
+        if (!bar_) return std::nullopt;
+        return floor_->productToPick([this](const std::string& product) {
+            return std::any_of(list_.begin(), list_.end(),
+                               [&](const auto& entry) { return entry.name == product && !entry.found; });
+        });
+    });
 }
 
 void ShoppingScreen::onDestroy() {

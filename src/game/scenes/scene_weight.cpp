@@ -58,10 +58,27 @@ void WeightScreen::create(const platform::Fields& params) {
 }
 
 void WeightScreen::showDid(const platform::Fields&) {
+    watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");
         game.changeScene("scene_menu");
     });
+}
+
+// The right scale button, or the printed label, or the bag on the belt.
+std::optional<IdleTarget> WeightScreen::nextThingToDo() const {
+    if (hint_->isShowing() || game.rt.stage.focus()) return std::nullopt;
+    for (const auto& group : scaleButtons_) {
+        if (!group->children().front()->fields.flag("isCorrect")) continue;
+        IdleTarget next{group, {}};
+        for (const auto& other : scaleButtons_)
+            if (other != group) next.neighbours.push_back(other);
+        if (bag_) next.neighbours.push_back(bag_);
+        return next;
+    }
+    if (printedLabel_ && printedLabel_->isShown()) return IdleTarget{printedLabel_, {bag_}};
+    if (bag_ && bag_->hasListeners("touch")) return IdleTarget{bag_, {}};
+    return std::nullopt;
 }
 
 void WeightScreen::onDestroy() {

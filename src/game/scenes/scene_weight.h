@@ -46,6 +46,7 @@ private:
     // A picture of the product, its larger side `side` units long.
     platform::ImagePtr productPicture(const std::string& productName, double side);
     bool hasFocus(const platform::ObjectPtr& object) const;
+    std::optional<IdleTarget> nextThingToDo() const;
 
     std::string gameType_;
     ShoppingList products_;

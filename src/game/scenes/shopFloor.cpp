@@ -140,6 +140,22 @@ void ShopFloor::bind(const Binder& bind) {
     });
 }
 
+std::optional<IdleTarget> ShopFloor::productToPick(const std::function<bool(const std::string&)>& wanted) const {
+    if (walking_ || hintShowing() || game_.state.DISABLE_BUTTONS.value_or(false)) return std::nullopt;
+    std::vector<platform::ObjectPtr> products;
+    platform::forEachObject(shelves_, [&](const platform::ObjectPtr& o) {
+        if (o->type == "rect_spawner" && withinReach(o)) products.push_back(o);
+    });
+    for (const auto& p : products) {
+        if (!wanted(p->fields.text("product", p->name))) continue;
+        IdleTarget next{p, {}};
+        for (const auto& n : products)
+            if (n != p) next.neighbours.push_back(n);
+        return next;
+    }
+    return std::nullopt;
+}
+
 void ShopFloor::leave() {
     // The hand goes with the screen; its pokes must not outlive it.
     if (hint_) hint_->clear();

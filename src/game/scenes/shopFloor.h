@@ -8,12 +8,14 @@
 // already in it), customer. What the screen adds later lies above them.
 #pragma once
 
+#include "idleHint.h"
 #include "main.h"
 #include "utility/assetManager.h"
 #include "utility/pointingHand.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -71,6 +73,11 @@ public:
     void bind(const Binder& bind);
     // Call on destroy: clears the hand and DISABLE_BUTTONS.
     void leave();
+
+    // For the idle hint: the first product within reach on the shelves that
+    // `wanted` takes (by product name), unless the customer walks, the
+    // shelves wait, or a product is in hand.
+    std::optional<IdleTarget> productToPick(const std::function<bool(const std::string&)>& wanted) const;
 
     const platform::GroupPtr& shelves() const { return shelves_; }
     const platform::GroupPtr& cart() const { return cart_; }

@@ -2,11 +2,12 @@
 
 #include "main.h"
 
+#include <functional>
+
 namespace game {
 
 namespace {
 constexpr const char* kHandFile = "assets/images/buttons/button_hand.png";
-constexpr double kPokeDistance = 60;
 constexpr double kPokeMs = 300;
 constexpr double kBesideGap = 130;
 }  // namespace
@@ -19,22 +20,33 @@ platform::ImagePtr makeHandImage(Game& game, const HandStyle& style) {
     return hand;
 }
 
-PointingHand::PointingHand(Game& game, platform::Group& view, HandStyle style)
-    : game_(game), view_(view), style_(style) {}
+PointingHand::PointingHand(Game& game, platform::Group& view, HandStyle style, std::string tag)
+    : game_(game), view_(view), style_(style), tag_(std::move(tag)) {}
 
 PointingHand::~PointingHand() { clear(); }
 
 void PointingHand::showAt(double x, double y) {
+    show(x, y, style_.rotation);
+    poke(x, y, -kPokeDistance, 0);
+}
+
+void PointingHand::showPose(const HandPose& pose) {
+    show(pose.x, pose.y, pose.rotation);
+    poke(pose.x, pose.y, pose.pokeX, pose.pokeY);
+}
+
+void PointingHand::show(double x, double y, double rotation) {
     clear();
     group_ = std::make_shared<platform::Group>();
     group_->name = "hint";
     view_.insert(group_);
-    hand_ = makeHandImage(game_, style_);
+    HandStyle style = style_;
+    style.rotation = rotation;
+    hand_ = makeHandImage(game_, style);
     hand_->name = "pointing_hand";
     hand_->x = x;
     hand_->y = y;
     group_->insert(hand_);
-    poke(x);
 }
 
 void PointingHand::showBeside(const platform::DisplayObject& target) {
@@ -47,31 +59,30 @@ void PointingHand::showBeside(const platform::DisplayObject& target) {
     showAt(p.x, p.y);
 }
 
-void PointingHand::poke(double startX) {
+void PointingHand::poke(double startX, double startY, double dx, double dy) {
     auto hand = hand_;
-    platform::TweenSpec in;
-    in.to.x = -kPokeDistance;
-    in.delta = true;
-    in.time = kPokeMs;
-    in.tag = kPointTag;
-    in.onComplete = [this, hand, startX] {
-        platform::TweenSpec back;
-        back.to.x = kPokeDistance;
-        back.delta = true;
-        back.time = kPokeMs;
-        back.tag = kPointTag;
-        back.onComplete = [this, hand, startX] {
+    auto leg = [this](double x, double y, std::function<void()> then) {
+        platform::TweenSpec spec;
+        if (x != 0) spec.to.x = x;
+        if (y != 0) spec.to.y = y;
+        spec.delta = true;
+        spec.time = kPokeMs;
+        spec.tag = tag_;
+        spec.onComplete = std::move(then);
+        return spec;
+    };
+    game_.rt.tweens.to(hand, leg(dx, dy, [this, hand, startX, startY, dx, dy, leg] {
+        game_.rt.tweens.to(hand, leg(-dx, -dy, [this, hand, startX, startY, dx, dy] {
             if (hand != hand_) return;
             hand->x = startX;
-            poke(startX);
-        };
-        game_.rt.tweens.to(hand, back);
-    };
-    game_.rt.tweens.to(hand, in);
+            hand->y = startY;
+            poke(startX, startY, dx, dy);
+        }));
+    }));
 }
 
 void PointingHand::clear() {
-    game_.rt.tweens.cancelTag(kPointTag);
+    game_.rt.tweens.cancelTag(tag_);
     if (group_) group_->removeSelf();
     group_.reset();
     hand_.reset();

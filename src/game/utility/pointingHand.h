@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/display.h"
+#include "utility/handPlacement.h"
 
 #include <memory>
+#include <string>
 
 namespace game {
 
@@ -24,7 +26,8 @@ platform::ImagePtr makeHandImage(Game& game, const HandStyle& style = {});
 
 class PointingHand {
 public:
-    PointingHand(Game& game, platform::Group& view, HandStyle style = {});
+    // The pokes carry `tag`; clearing the hand cancels every tween of it.
+    PointingHand(Game& game, platform::Group& view, HandStyle style = {}, std::string tag = kPointTag);
     ~PointingHand();
     PointingHand(const PointingHand&) = delete;
     PointingHand& operator=(const PointingHand&) = delete;
@@ -33,6 +36,9 @@ public:
     void showAt(double x, double y);
     // Clears any hand showing, then pokes beside the target.
     void showBeside(const platform::DisplayObject& target);
+    // Clears any hand showing, then stands in the pose (canvas units, for a
+    // view that is not moved) and pokes its way.
+    void showPose(const HandPose& pose);
     // Cancels the pokes and removes the hint group.
     void clear();
 
@@ -40,11 +46,13 @@ public:
     const platform::ImagePtr& hand() const { return hand_; }
 
 private:
-    void poke(double startX);
+    void show(double x, double y, double rotation);
+    void poke(double startX, double startY, double dx, double dy);
 
     Game& game_;
     platform::Group& view_;
     HandStyle style_;
+    std::string tag_;
     platform::GroupPtr group_;
     platform::ImagePtr hand_;
 };

@@ -1,0 +1,44 @@
+// Where a pointing hand stands beside a thing it points at: close enough to
+// say "this one", never over much of it, never over much of the things next
+// to it, and always whole on the canvas. The hand stands right of its target
+// when there is room, and otherwise flips to the left, or turns to point up
+// or down from below or above.
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <vector>
+
+namespace game {
+
+// The hand at rest and the way it pokes: towards its target and back.
+struct HandPose {
+    double x = 0, y = 0;        // the hand's centre, in canvas units
+    double rotation = -90;      // degrees; -90 points left, 90 right, 0 up, 180 down
+    double pokeX = 0, pokeY = 0;  // the poke's offset from rest, towards the target
+};
+
+struct HandPlacement {
+    HandPose pose;
+    platform::Bounds reach;    // everything the hand covers while it pokes
+    double targetCovered = 0;  // share of the target's box under the hand (0 to 1)
+    double neighbourCovered = 0;  // the largest share of any neighbour's box under it
+    bool whole = false;        // the reach lies on the canvas
+};
+
+constexpr double kPokeDistance = 60;
+constexpr double kMostOfTargetCovered = 0.2;
+constexpr double kMostOfNeighbourCovered = 1.0 / 3.0;
+
+// The hand picture's box at its hint size, turned.
+platform::Bounds handBox(double rotation);
+// What the hand covers at rest and at the far end of its poke.
+platform::Bounds handReach(const HandPose& pose);
+// The hand's pose and what it covers, for a target and its neighbours (all
+// in canvas units) on a canvas of that size.
+HandPlacement placeHand(const platform::Bounds& target, const std::vector<platform::Bounds>& neighbours,
+                        double canvasWidth, double canvasHeight);
+// The share of `box` that `cover` hides.
+double coveredShare(const platform::Bounds& box, const platform::Bounds& cover);
+
+}  // namespace game
