@@ -13,7 +13,8 @@ Game::Game(platform::Runtime& runtime, Settings s)
       fileParsing(runtime.files),
       eventManager(runtime.bus),
       soundManager(runtime.bus, runtime.audio(), runtime.random, state),
-      adService(runtime, settings) {}
+      adService(runtime, settings, parents),
+      breakReminder(*this) {}
 
 Game::~Game() {
     // The screen goes first: its destroy still talks to the registry.
@@ -28,6 +29,7 @@ void Game::start() {
     rt.device.statusBarHidden = true;                       // 1
     // 2: the saved-progress store needs no loading.
     if (rt.device.simulator) fileParsing.deleteUserData();  // 3
+    parents = parentSettings::load(fileParsing);
     // 4: the screen manager always discards a screen's objects when it is left.
     // 5: the tunables are constants (globals.h).
     adService.initialize();                                 // 6
@@ -43,6 +45,7 @@ void Game::start() {
     eventManager.initialize();                              // 12
     soundManager.load();                                    // 13
     soundManager.initialize();
+    applyParentSettings(ParentSettings{}, false);
     changeScene("scene_menu");                              // 14
 }
 
@@ -61,6 +64,23 @@ void Game::changeScene(const std::string& name, const platform::Fields& params) 
     // leaves the names of the screen it moved to.
     state._currentScene = name;
     rt.composer.gotoScene(name, params);
+}
+
+void Game::changeParentSettings(const ParentSettings& next) {
+    ParentSettings before = parents;
+    parents = next;
+    parentSettings::save(fileParsing, parents);
+    applyParentSettings(before, true);
+}
+
+// At launch only what differs from the defaults changes, so a launch with the
+// defaults touches no volume. After a choice in the panel every switch is in
+// effect as the panel shows it, even one the child turned on the title since.
+void Game::applyParentSettings(const ParentSettings& before, bool everySwitch) {
+    for (const auto& row : parentSwitches())
+        if (everySwitch || parents.*row.value != before.*row.value) row.apply(*this, parents.*row.value);
+    if (parents.advertising) adService.advertisingAllowed();
+    if (parents.breakReminderMinutes != before.breakReminderMinutes) breakReminder.arm(parents.breakReminderMinutes);
 }
 
 void Game::onLifecycle(const platform::Event& e) {

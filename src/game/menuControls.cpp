@@ -35,6 +35,16 @@ void showMusicToggleState(Game& game, const Assets& assets) {
     if (auto on = fields.object("toggleOn")) on->isVisible = false;
 }
 
+void syncMusicToggles(Game& game) {
+    platform::forEachObject(game.rt.stage.root(), [&game](const platform::ObjectPtr& o) {
+        if (o->name != "button_music") return;
+        auto off = o->fields.object("toggleOff"), on = o->fields.object("toggleOn");
+        if (!off || !on) return;
+        off->isVisible = game.state.MUSIC_MUTED;
+        on->isVisible = !game.state.MUSIC_MUTED;
+    });
+}
+
 // A new text takes the old one's place in the drawing order, so that a
 // refresh while the coin shop is open does not draw over the shop.
 void CoinCounter::refresh() {

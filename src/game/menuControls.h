@@ -29,6 +29,8 @@ void requestInterstitialSoon(Game& game);
 
 // Shows the layout's music toggle in its off state while the music is muted.
 void showMusicToggleState(Game& game, const Assets& assets);
+// Every music toggle on the stage shows whether the music plays now.
+void syncMusicToggles(Game& game);
 
 // The coin counter of a select screen: at most one text, first added on top
 // of the view.

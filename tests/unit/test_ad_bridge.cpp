@@ -24,8 +24,10 @@ struct Bridge : ::testing::Test {
     ScriptedAds* ads = nullptr;
     std::unique_ptr<platform::Runtime> rt;
     game::Settings settings;
+    game::ParentSettings parents;
     std::unique_ptr<game::AdBridge> bridge;
     int granted = 0, completions = 0;
+    bool startsWithAdvertising = true;
     platform::Listener onComplete = platform::makeListener([this](const platform::Event&) { ++completions; });
 
     void SetUp() override {
@@ -34,8 +36,8 @@ struct Bridge : ::testing::Test {
         ads = scripted.get();
         s.ads = std::move(scripted);
         rt = std::make_unique<platform::Runtime>("", "", 1u, std::move(s));
-        bridge = std::make_unique<game::AdBridge>(*rt, settings);
-        bridge->initialize();
+        bridge = std::make_unique<game::AdBridge>(*rt, settings, parents);
+        if (startsWithAdvertising) bridge->initialize();
         rt->bus.add("reward_video_complete", onComplete);
     }
     void requestVideo(int coins) {
@@ -87,6 +89,56 @@ TEST_F(Bridge, TheSimulatorGrantsAtOnceAndShowsTheAlert) {
     EXPECT_EQ(rt->alerts.current()->title, "Simulator");
     EXPECT_EQ(rt->alerts.current()->message, "Ads not available on sim, awarding rewarded video prize");
     EXPECT_EQ(rt->alerts.current()->buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_TRUE(ads->takeCalls().empty());
+}
+
+// A grown-up switched advertising off before launch.
+struct BridgeWithoutAds : Bridge {
+    void SetUp() override {
+        startsWithAdvertising = false;
+        Bridge::SetUp();
+        parents.advertising = false;
+        bridge->initialize();
+    }
+};
+
+TEST_F(BridgeWithoutAds, AsksNothingOfTheServiceNotEvenItsStart) {
+    EXPECT_TRUE(ads->appId.empty()) << "the service was not even started";
+    EXPECT_FALSE(ads->listener);
+    rt->bus.dispatch("showInterstitial");
+    rt->frame(500);
+    requestVideo(200);
+    rt->frame(500);
+    EXPECT_TRUE(ads->takeCalls().empty());
+}
+
+TEST_F(BridgeWithoutAds, ARewardedVideoGrantsAtOnceEvenInTheSimulator) {
+    for (bool simulator : {false, true}) {
+        rt->device.simulator = simulator;
+        granted = 0;
+        requestVideo(200);
+        EXPECT_EQ(granted, 200);
+        EXPECT_FALSE(bridge->hasPendingReward());
+        EXPECT_EQ(rt->alerts.count(), 0u) << "no video, so nothing to explain";
+    }
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(BridgeWithoutAds, SwitchedOnLaterTheServiceStartsOnce) {
+    parents.advertising = true;
+    bridge->advertisingAllowed();
+    bridge->advertisingAllowed();
+    EXPECT_EQ(ads->appId, settings.AD_APP_ID);
+    ads->send("init");
+    EXPECT_EQ(ads->takeCalls(), (std::vector<std::string>{"load " + settings.AD_REWARD_VIDEO_ZONE}));
+}
+
+TEST_F(Bridge, SwitchedOffMeanwhileTheServicesLateReportsAskForNothing) {
+    parents.advertising = false;
+    ads->send("init");
+    ads->send("loaded");
+    rt->bus.dispatch("showInterstitial");
+    rt->frame(200);
     EXPECT_TRUE(ads->takeCalls().empty());
 }
 

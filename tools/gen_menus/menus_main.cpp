@@ -700,7 +700,7 @@ void grownUps(const Ctx& k) {
         art::cardButton(cr, 2, 2, 96, 96, 22, k.c("yellow"));
     });
     for (bool on : {true, false}) {
-        Color face = on ? k.c("green") : Color::hex("#ced4da");
+        Color face = on ? k.c("green") : Color::hex("#adb5bd");
         art::picture(k.file(std::string("buttons/parent_choice_") + (on ? "on" : "off") + ".png"), 160, 80, 2,
                      [&](cairo_t* cr) { art::cardButton(cr, 2, 2, 156, 76, 24, face); });
     }
@@ -718,12 +718,16 @@ void grownUps(const Ctx& k) {
         const double stars[][3] = {{120, 110, 18}, {300, 70, 12}, {860, 90, 16}, {1010, 200, 20},
                                    {200, 300, 10}, {960, 420, 12}, {90, 560, 16}, {1050, 640, 14}};
         for (const auto& s : stars) art::star(cr, s[0], s[1], s[2], k.c("yellow"), 2);
+        // The crescent: the moon with a round bite clipped away.
         Color moon = Color::hex("#fff3bf");
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, W, H);
+        gen::ellipsePath(cr, W / 2 + 55, 215, 95, 95);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
         gen::ellipsePath(cr, W / 2, 250, 110, 110);
         gen::fillAndOutline(cr, moon, moon.darker(0.35), 6);
-        gen::ellipsePath(cr, W / 2 + 55, 215, 95, 95);
-        gen::setColor(cr, Color::hex("#4c6ef5"));
-        cairo_fill(cr);
+        cairo_restore(cr);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "menuControls.h"
 #include "parentGate.h"
+#include "parentPanel.h"
 #include "utility/pulse.h"
 
 #include <array>
@@ -16,6 +17,7 @@ constexpr std::array<int, 6> kBlinkSequence = {1, 2, 3, 2, 1, 1};
 constexpr double kCharacterX = 165, kCharacterY = 470;
 constexpr double kDemoX = 1010, kDemoY = 615;
 constexpr double kDemoSize = 226;
+constexpr double kParentsX = 52, kParentsY = 52;
 
 }  // namespace
 
@@ -30,6 +32,10 @@ void MenuScreen::create(const platform::Fields&) {
     }
     buildCharacter();
     blink(0);
+    auto parents = parentPanel::newControl(game, tag);
+    parents->x = kParentsX;
+    parents->y = kParentsY;
+    view->insert(parents);
 }
 
 void MenuScreen::showDid(const platform::Fields&) {

@@ -107,21 +107,23 @@ void SoundManager::toggleEffects(const platform::Event& e) {
     auto* toggle = e.fields.get<std::string>("toggle");
     if (!toggle) return;
     if (*toggle != "off" && *toggle != "on") return;
-    bool mute = *toggle == "off";
+    setEffectsMuted(*toggle == "off");
+}
+
+void SoundManager::setEffectsMuted(bool mute) {
     for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) audio_.setVolume(ch, mute ? 0 : 1);
     state_.SOUND_MUTED = mute;
+}
+
+void SoundManager::setMusicMuted(bool mute) {
+    audio_.setVolume(kMusicChannel, mute ? 0 : 1);
+    state_.MUSIC_MUTED = mute;
 }
 
 void SoundManager::toggleMusic(const platform::Event& e) {
     bus_.dispatch("button_sound");
     std::string toggle = e.fields.text("toggle");
-    if (toggle == "off") {
-        audio_.setVolume(kMusicChannel, 0);
-        state_.MUSIC_MUTED = true;
-    } else if (toggle == "on") {
-        audio_.setVolume(kMusicChannel, 1);
-        state_.MUSIC_MUTED = false;
-    }
+    if (toggle == "off" || toggle == "on") setMusicMuted(toggle == "off");
 }
 
 }  // namespace game

@@ -36,6 +36,10 @@ public:
     static const std::map<std::string, std::vector<std::string>>& effects();
     static const std::map<std::string, std::string>& music();
 
+    // What the toggles do, without the click: channel volumes and the flags.
+    void setMusicMuted(bool mute);
+    void setEffectsMuted(bool mute);
+
     const std::optional<std::string>& currentTrack() const { return currentTrack_; }
     std::optional<int> lastChannel(const std::string& effect) const;
 

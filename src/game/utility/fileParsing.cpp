@@ -94,19 +94,24 @@ Json FileParsing::freshRecord() {
 
 Json FileParsing::getUserData() const {
     if (!getIfStoreDataExists()) cacheInitialStoreData();
-    std::string problem;
-    auto record = loadData(kSaveFile, platform::Folder::Documents, &problem);
-    if (record && record->is_object()) return withSoundTypes(std::move(*record));
-    if (record) problem = "is not a JSON object";
-
-    // A damaged save: keep it aside for a grown-up to look at, start afresh.
-    if (auto aside = files_.setAside(kSaveFile, "damaged")) {
-        std::cerr << kSaveFile << " " << problem << "; kept it as " << *aside << " and started a fresh save\n";
-    } else {
-        std::cerr << kSaveFile << " " << problem << "; started a fresh save\n";
-    }
+    if (auto record = loadObjectOrSetAside(kSaveFile, "started a fresh save")) return withSoundTypes(std::move(*record));
     cacheInitialStoreData();
     return freshRecord();
+}
+
+// A damaged file is kept aside for a grown-up to look at.
+std::optional<Json> FileParsing::loadObjectOrSetAside(const std::string& name, const std::string& instead) const {
+    if (!getIfFileExists(name, platform::Folder::Documents)) return std::nullopt;
+    std::string problem;
+    auto value = loadData(name, platform::Folder::Documents, &problem);
+    if (value && value->is_object()) return value;
+    if (value) problem = "is not a JSON object";
+    if (auto aside = files_.setAside(name, "damaged")) {
+        std::cerr << name << " " << problem << "; kept it as " << *aside << " and " << instead << "\n";
+    } else {
+        std::cerr << name << " " << problem << "; " << instead << "\n";
+    }
+    return std::nullopt;
 }
 
 bool FileParsing::saveShopData(const Json& record) const { return saveData(record, kSaveFile); }

@@ -35,6 +35,10 @@ public:
     // problem, when given, says which.
     std::optional<Json> loadData(const std::string& name, platform::Folder folder = platform::Folder::Documents,
                                  std::string* problem = nullptr) const;
+    // The JSON object in a documents file; nothing when the file is missing.
+    // A file that holds no object is set aside as "<name>.damaged" with one
+    // line on standard error that ends in `instead`, what the game does now.
+    std::optional<Json> loadObjectOrSetAside(const std::string& name, const std::string& instead) const;
     // Returns whether the file was written; on failure the old file stays.
     bool saveData(const Json& value, const std::string& name) const;
     bool getIfFileExists(const std::string& name, platform::Folder folder) const;
