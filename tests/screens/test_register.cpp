@@ -4,6 +4,7 @@
 #include "gatheredItem.h"
 #include "menu_screens.h"
 #include "shoppingList.h"
+#include "support/coverage.h"
 #include "utility/pulse.h"
 
 #include <algorithm>
@@ -448,3 +449,23 @@ TEST(Register, HomeDuringTheZoomLeavesWithoutSavingAndLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// The weight label on a bagged item leaves most of the product to be seen:
+// it is drawn over at most a third of the product's picture, for every
+// product of the supermarket's departments.
+TEST(Register, TheWeightLabelCoversAtMostAThirdOfTheProduct) {
+    const std::vector<std::pair<std::string, std::string>> departments = {
+        {"fruits", "fruit"}, {"candy", "candy"}, {"meat", "meat"}, {"bread", "bread"}, {"stock", "supply"}};
+    for (const auto& [gameType, prefix] : departments) {
+        for (const auto& name : numbered(prefix, 24)) {
+            SCOPED_TRACE(name);
+            Register r("scene_register", gameType, Register::supermarket({name}));
+            auto item = std::static_pointer_cast<platform::Group>(r.item());
+            ASSERT_EQ(item->children().size(), 3u);
+            coverage::Scene scene(r.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+            double share = scene.shareUnder(*item->children()[0], *item->children()[2]);
+            EXPECT_LE(share, 1.0 / 3.0);
+            if (getenv("PLAYSHOP_PRINT_SHARES")) printf("share %s %.3f\n", name.c_str(), share);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // by touches and time as a child would.
 #include "menu_screens.h"
 #include "shoppingList.h"
+#include "support/coverage.h"
 
 #include <set>
 
@@ -394,3 +395,32 @@ TEST(Weighing, HomeLeavesNothingOfTheScreenBehind) {
 }
 
 }  // namespace
+
+// The label stuck on the bag leaves most of the product to be seen: it is
+// drawn over at most a third of the product's picture, for every product
+// of every department.
+TEST(Weighing, TheStuckLabelCoversAtMostAThirdOfTheProduct) {
+    const std::vector<std::pair<std::string, std::string>> departments = {
+        {"fruits", "fruit"}, {"candy", "candy"}, {"meat", "meat"}, {"bread", "bread"}};
+    for (const auto& [gameType, prefix] : departments) {
+        std::vector<std::string> names;
+        for (int n = 1; n <= 24; ++n) names.push_back(prefix + std::to_string(n));
+        Weighing w(gameType, names);
+        for (const auto& name : names) {
+            SCOPED_TRACE(name);
+            w.rideIn();
+            w.dragBagOntoScale();
+            w.press(w.correctPosition());
+            w.dragLabel(800, 510);
+            w.g.wait(300 + kFrame);
+            auto label = named(w.g, "weight_label");
+            auto product = w.bag()->children().at(0);
+            ASSERT_FALSE(label.empty());
+            ASSERT_EQ(product->name, name);
+            coverage::Scene scene(w.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+            EXPECT_LE(scene.shareUnder(*product, *label.front()), 1.0 / 3.0);
+            if (getenv("PLAYSHOP_PRINT_SHARES")) printf("share %s %.3f\n", name.c_str(), scene.shareUnder(*product, *label.front()));
+            w.g.wait(300 + 800);
+        }
+    }
+}

@@ -532,24 +532,26 @@ void drawWeighingPieces(const fs::path& res, const Palette& p) {
         canvas.savePng(dir / "stamp2.png");
     }
     {
-        // The weight sticker on the bag.
+        // The weight sticker on the bag: a small tag in the picture's lower
+        // right corner, so that stuck on the bag it leaves most of the
+        // product in view.
         Canvas canvas(113, 84);
         cairo_t* cr = canvas.cr();
         Color sticker = Color::hex("#FFD35C");
-        gen::softBox(cr, 3, 3, 107, 78, 16, sticker, 4);
-        gen::roundedRectPath(cr, 12, 11, 89, 44, 8);
+        const double left = 70, top = 50, w = 42, h = 33;
+        gen::softBox(cr, left, top, w, h, 9, sticker, 3);
+        gen::roundedRectPath(cr, left + 6, top + 5, w - 12, 17, 4);
         fill(cr, kWhite);
-        barcode(cr, 19, 16, 75, 34);
+        barcode(cr, left + 9, top + 7, w - 18, 13);
         // A little weight: the scale has done its job.
         Color iron = sticker.darker(0.55);
-        cairo_move_to(cr, 42, 76);
-        cairo_line_to(cr, 48, 62);
-        cairo_line_to(cr, 65, 62);
-        cairo_line_to(cr, 71, 76);
+        double cx = left + w / 2, base = top + h - 4;
+        cairo_move_to(cr, cx - 8, base);
+        cairo_line_to(cr, cx - 5, base - 7);
+        cairo_line_to(cr, cx + 5, base - 7);
+        cairo_line_to(cr, cx + 8, base);
         cairo_close_path(cr);
         fill(cr, iron);
-        cairo_arc(cr, 56.5, 61, 5, M_PI, 2 * M_PI);
-        outlineOnly(cr, iron, 3);
         canvas.savePng(dir / "stamp1.png");
     }
     {
