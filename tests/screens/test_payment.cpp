@@ -2,6 +2,7 @@
 // does not count as one, the authorizing texts, the coins paid into the save
 // once per customer, the award alert and the way back to the title screen.
 #include "menu_screens.h"
+#include "support/coverage.h"
 
 #include <optional>
 
@@ -162,6 +163,34 @@ TEST(Payment, TheArrowPromptsTheSwipeAgainAndAgainUntilTheSwipe) {
     EXPECT_TRUE(arrow->isRemoved());
     EXPECT_TRUE(named(v.g, "swipe_arrow").empty());
     EXPECT_EQ(v.g.rt.tweens.countTag("pointer"), 0u);
+}
+
+// The arrow's picture, wherever the arrow's slide takes it (measured as
+// if it were not fading), lies whole on the canvas and clear of the
+// terminal and the card in it.
+TEST(Payment, TheArrowStaysOnTheCanvasAndOffTheTerminalAllAlongItsSlide) {
+    Visit v;
+    v.until(kCardInAt + kMargin);
+    auto arrow = shown(v.g, "swipe_arrow");
+    auto terminal = shown(v.g, "terminal");
+    double lowest = 0;
+    for (double t = 0; t < 1200; t += 4 * platform::kFrameMs) {
+        SCOPED_TRACE(t);
+        v.until(kCardInAt + kMargin + t);
+        double alpha = arrow->alpha;
+        arrow->alpha = 1;
+        coverage::Scene scene(v.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+        arrow->alpha = alpha;
+        auto drawn = scene.drawnExtent(*arrow);
+        lowest = std::max(lowest, drawn.yMax);
+        EXPECT_GE(drawn.xMin, 0);
+        EXPECT_GE(drawn.yMin, 0);
+        EXPECT_LE(drawn.xMax, 1136);
+        EXPECT_LE(drawn.yMax, 768);
+        EXPECT_EQ(scene.sharedPixels(*arrow, *terminal), 0);
+    }
+    EXPECT_GT(lowest, 700) << "the slide was seen at its far end";
+    if (getenv("PLAYSHOP_PRINT_SHARES")) printf("arrow lowest drawn y %.1f\n", lowest);
 }
 
 TEST(Payment, OnlyAMoveOnTheCardThatHasSlidInSwipesIt) {

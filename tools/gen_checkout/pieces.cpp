@@ -743,20 +743,24 @@ void drawPaymentPieces(const fs::path& res, const Palette& p, const gen::EmojiFo
         s.save(dir / "terminal.png");
     }
     {
-        // The swipe arrow: points down along the card's way.
+        // The swipe arrow: points down along the card's way. It is drawn in
+        // the right and upper part of its picture, so that beside the
+        // terminal it stays clear of it, and at the far end of its slide
+        // down it is still on the canvas.
         Canvas canvas(230, 754);
         cairo_t* cr = canvas.cr();
         Color c = Color::hex("#FFC233");
-        cairo_move_to(cr, 78, 26);
-        cairo_line_to(cr, 152, 26);
-        cairo_line_to(cr, 152, 520);
-        cairo_line_to(cr, 214, 520);
-        cairo_line_to(cr, 115, 738);
-        cairo_line_to(cr, 16, 520);
-        cairo_line_to(cr, 78, 520);
+        const double mid = 170, shaft = 20, head = 52, top = 26, neck = 330, tip = 494;
+        cairo_move_to(cr, mid - shaft, top);
+        cairo_line_to(cr, mid + shaft, top);
+        cairo_line_to(cr, mid + shaft, neck);
+        cairo_line_to(cr, mid + head, neck);
+        cairo_line_to(cr, mid, tip);
+        cairo_line_to(cr, mid - head, neck);
+        cairo_line_to(cr, mid - shaft, neck);
         cairo_close_path(cr);
-        gen::fillAndOutline(cr, c, c.darker(0.45), 12);
-        gen::roundedRectPath(cr, 92, 44, 16, 420, 8);
+        gen::fillAndOutline(cr, c, c.darker(0.45), 10);
+        gen::roundedRectPath(cr, mid - shaft + 10, top + 16, 10, neck - top - 40, 5);
         fill(cr, kWhite.withAlpha(0.45));
         canvas.savePng(dir / "HS_ArrowDown1.png");
     }
