@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -42,7 +44,7 @@ const char* kUsage =
     "usage: playshop [options]\n"
     "  --headless            no window and no sound device; the clock moves in exact frame steps\n"
     "  --script FILE         run a script of the driver (FILE '-' reads standard input); implies --headless\n"
-    "  --seed N              fix the random generator so a run can be replayed\n"
+    "  --seed N              fix the random generator so a run can be replayed (0 to 4294967295)\n"
     "  --documents DIR       folder of the saved progress (default: the user's data folder)\n"
     "  --resources DIR       folder of the game's content (default: found beside the program)\n"
     "  --simulator           run as the development environment (a fresh save every launch)\n"
@@ -53,6 +55,7 @@ const char* kUsage =
     "  --report-startup      print on standard error the milliseconds from the process start to the\n"
     "                        first presented frame (headless: to the end of the first frame)\n"
     "  --help, --version\n"
+    "Each option is given at most once.\n"
     "Settings from the environment: PLAYSHOP_MORE_GAMES_LINK, PLAYSHOP_DEMO_GAME_URL,\n"
     "PLAYSHOP_AD_APP_ID, PLAYSHOP_AD_REWARD_VIDEO_ZONE.\n";
 
@@ -87,8 +90,14 @@ std::optional<unsigned long> wholeNumber(const std::string& text) {
 
 // Returns an exit status when the program should stop at once.
 std::optional<int> parse(int argc, char** argv, Options& o) {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // Which of two values was meant cannot be known: neither is taken.
+        if (a.rfind("--", 0) == 0 && !given.insert(a).second) {
+            std::cerr << "playshop: " << a << " is given twice; give it once\n";
+            return 2;
+        }
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
@@ -119,8 +128,9 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 o.headless = true;
             } else if (a == "--seed") {
                 auto n = wholeNumber(*v);
-                if (!n) {
-                    std::cerr << "playshop: --seed takes a whole number, not " << *v << "\n";
+                if (!n || *n > std::numeric_limits<uint32_t>::max()) {
+                    std::cerr << "playshop: --seed takes a whole number from 0 to "
+                              << std::numeric_limits<uint32_t>::max() << " in decimal digits, not " << *v << "\n";
                     return 2;
                 }
                 o.seed = uint32_t(*n);

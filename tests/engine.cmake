@@ -31,4 +31,7 @@ if(TARGET playshop)
               -DEXPECTED=${expected} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/script-${stem}
               -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run_script.cmake)
   endforeach()
+  add_test(NAME flags.refused
+    COMMAND ${CMAKE_COMMAND} -DPLAYSHOP=$<TARGET_FILE:playshop> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/flags-refused
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/refused_flags.cmake)
 endif()

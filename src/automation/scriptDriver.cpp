@@ -321,11 +321,14 @@ size_t ScriptDriver::sounds() {
         switch (r.kind) {
             case platform::AudioRecord::Kind::Play:
                 if (r.channel == game::SoundManager::kMusicChannel)
-                    out_ << "music " << file << "\n";
+                    out_ << "music " << file;
                 else
-                    out_ << "sound " << eventOf(r.path) << " " << file << " " << r.channel << "\n";
+                    out_ << "sound " << eventOf(r.path) << " " << file << " " << r.channel;
+                out_ << " loops=" << r.loops << "\n";
                 break;
-            case platform::AudioRecord::Kind::Stop: out_ << "stop " << r.channel << "\n"; break;
+            case platform::AudioRecord::Kind::Stop:
+                out_ << "stop " << r.channel << " file=" << (file.empty() ? "-" : file) << "\n";
+                break;
             case platform::AudioRecord::Kind::Volume:
                 out_ << "volume " << r.channel << " " << formatNumber(r.volume) << "\n";
                 break;

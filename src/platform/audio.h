@@ -16,7 +16,7 @@ using SoundId = int;  // 0 is "no sound"
 struct AudioRecord {
     enum class Kind { Play, Stop, Volume } kind;
     int channel = 0;
-    std::string path;  // Play: the file
+    std::string path;  // Play: the file; Stop: the file still playing there, or empty
     int loops = 0;
     double volume = 1; // Volume: the new value; Play: the channel's volume
     double at = 0;     // game clock

@@ -290,3 +290,60 @@ TEST(ScriptDriver, LayoutShowsOneLayoutAloneAndRefusesUnknownOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, SoundsGiveLoopCountsAndAStopNamesWhatWasPlaying) {
+    Driven d;
+    auto& audio = d.g.rt.audio();
+    auto beep = audio.load("assets/sound/beep.mp3");
+    ASSERT_NE(beep, 0);
+    EXPECT_EQ(d.run("sounds\n"), 0);
+    d.out.str("");
+    audio.play(5, beep, 2);
+    audio.play(6, beep, -1);
+    audio.stop(5);
+    audio.stop(6);
+    audio.stop(7);
+    EXPECT_EQ(d.run("sounds\nsounds\n"), 0);
+    EXPECT_EQ(d.out.str(),
+              "sound beep_sound beep.mp3 5 loops=2\n"
+              "sound beep_sound beep.mp3 6 loops=-1\n"
+              "stop 5 file=beep.mp3\n"
+              "stop 6 file=beep.mp3\n"
+              "stop 7 file=-\n"
+              "sounds none\n");
+    d.out.str("");
+    audio.play(5, beep, 0);
+    EXPECT_EQ(d.run("wait 5000\n"), 0);
+    audio.stop(5);
+    EXPECT_EQ(d.run("sounds\n"), 0);
+    EXPECT_EQ(d.out.str(), "ok\nsound beep_sound beep.mp3 5 loops=0\nstop 5 file=-\n") << "it had ended";
+}
+
+TEST(ScriptDriver, CancelTakesTheTouchAwayMidDrag) {
+    Driven d;
+    auto& view = d.g.rt.composer.current()->view;
+    auto pad = d.g.rt.newRect(200, 100);
+    pad->x = 200;
+    pad->y = 700;
+    std::vector<std::string> heard;
+    pad->addListener("touch", [&](platform::TouchEvent& e) {
+        heard.push_back(std::string(platform::phaseName(e.phase)) + " " + std::to_string(int(e.x)));
+        return false;
+    });
+    int taps = 0;
+    pad->addListener("tap", [&](platform::TouchEvent&) { return ++taps, true; });
+    view->insert(pad);
+    EXPECT_EQ(d.run("down 150 700\nmove 170 700\ncancel\nup 170 700\ncancel\n"), 0) << d.err.str();
+    EXPECT_EQ(d.out.str(), "ok\nok\nok\nok\nok\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 150", "moved 170", "cancelled 170"}))
+        << "the finger lifted after the cancel is not part of the touch";
+    d.out.str("");
+    EXPECT_EQ(d.run("down 150 700\ncancel\n"), 0);
+    EXPECT_EQ(taps, 0) << "a cancelled touch is no tap";
+    EXPECT_EQ(d.run("tap 150 700\n"), 0);
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace

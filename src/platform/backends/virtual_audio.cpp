@@ -87,8 +87,10 @@ bool VirtualAudio::isBusy(int channel) const {
 
 void VirtualAudio::stop(int channel) {
     if (!valid(channel)) return;
+    // The record names what was still playing there, if anything.
+    std::string playing = isBusy(channel) ? sounds_[size_t(channels_[size_t(channel)].sound) - 1].path : "";
     channels_[size_t(channel)].sound = 0;
-    records_.push_back({AudioRecord::Kind::Stop, channel, "", 0, channels_[size_t(channel)].volume, now()});
+    records_.push_back({AudioRecord::Kind::Stop, channel, playing, 0, channels_[size_t(channel)].volume, now()});
 }
 
 void VirtualAudio::setVolume(int channel, double volume) {
