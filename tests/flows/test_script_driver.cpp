@@ -224,7 +224,9 @@ TEST(ScriptDriver, ButtonsListsTapListenersTopmostFirstAndLeavesOutTheCovered) {
 }
 
 TEST(ScriptDriver, TheAdCardCoversTheScreenButNotItsCloseButton) {
-    Driven d;
+    TestGameOptions o;
+    o.adPacing = platform::SimulatedAds::unpaced();
+    Driven d(o);
     d.g.rt.bus.dispatch("showInterstitial");
     EXPECT_EQ(d.run("wait 500\nfind ad_card\n"), 0);
     ASSERT_NE(d.out.str().find("found ad_card"), std::string::npos) << d.out.str();

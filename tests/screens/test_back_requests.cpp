@@ -177,7 +177,9 @@ TEST(BackRequest, AnAlertWithoutABackButtonStaysAndKeepsTheScreenBeneath) {
 }
 
 TEST(BackRequest, ClosesTheInterstitialCard) {
-    TestGame g(realSizes());
+    auto o = realSizes();
+    o.adPacing = platform::SimulatedAds::unpaced();
+    TestGame g(o);
     g.start();
     g.game.changeScene("scene_modes");
     g.wait(1000);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ struct TestGameOptions {
     uint32_t seed = 1;
     bool realGraphics = false;  // picture and text sizes from the real files
     bool simulatedAds = true;
+    // How the simulated network paces interstitials; its own defaults when unset.
+    std::optional<platform::SimulatedAds::Pacing> adPacing;
     bool simulator = false;
 };
 
@@ -87,7 +90,9 @@ private:
         platform::RuntimeServices s;
         if (o.realGraphics) s.graphics = std::make_unique<platform::SdlGraphics>(o.resources);
         s.audio = std::make_unique<platform::VirtualAudio>();
-        if (o.simulatedAds) s.ads = std::make_unique<platform::SimulatedAds>();
+        if (o.simulatedAds)
+            s.ads = o.adPacing ? std::make_unique<platform::SimulatedAds>(*o.adPacing)
+                               : std::make_unique<platform::SimulatedAds>();
         return s;
     }
 

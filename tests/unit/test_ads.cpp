@@ -16,9 +16,10 @@ struct AdsGame {
     std::unique_ptr<Runtime> runtime;
     std::vector<std::string> heard;  // "phase zone"
 
-    AdsGame() {
+    // The card mechanics are tried without the pacing, which has tests of its own.
+    explicit AdsGame(SimulatedAds::Pacing pacing = SimulatedAds::unpaced()) {
         RuntimeServices services;
-        auto owned = std::make_unique<SimulatedAds>();
+        auto owned = std::make_unique<SimulatedAds>(pacing);
         ads = owned.get();
         services.ads = std::move(owned);
         runtime = std::make_unique<Runtime>(folder.path(), folder.path(), 1u, std::move(services));
@@ -206,6 +207,86 @@ TEST(SimulatedAds, WithoutAListenerOrARuntimeNothingBreaks) {
     game.ads->show("videozone");
     game.runTo(10'000);
     EXPECT_FALSE(game.ads->isShowing());
+}
+
+// Pacing: interstitials are held back at first and then spaced out.
+
+constexpr double kMinute = 60000;
+
+// Asks for an interstitial at `at` and shows what came; true when a card showed.
+bool interstitialAt(AdsGame& game, double at) {
+    game.runTo(at);
+    game.heard.clear();
+    game.ads->load(std::nullopt);
+    game.runTo(at + SimulatedAds::kLoadDelayMs + 1);
+    game.ads->show(std::nullopt);
+    bool shown = game.ads->isShowing();
+    EXPECT_EQ(game.heard, std::vector<std::string>{shown ? "loaded" : "failed"})
+        << "each request is answered, filled or not, after the same delay";
+    if (shown) game.tap("ad_close");
+    return shown;
+}
+
+TEST(SimulatedAdsPacing, TheDefaultsAreTwoQuietMinutesThenThreeBetweenFills) {
+    SimulatedAds ads;
+    EXPECT_EQ(ads.pacing().quietAfterLaunchMs, 2 * kMinute);
+    EXPECT_EQ(ads.pacing().betweenFillsMs, 3 * kMinute);
+}
+
+TEST(SimulatedAdsPacing, NoInterstitialInTheFirstTwoMinutesThenOneEveryThree) {
+    struct Ask {
+        double at;
+        bool fills;
+    };
+    const std::vector<Ask> asks = {
+        {1000, false},     {1 * kMinute, false}, {2 * kMinute - 500, false}, {2 * kMinute, true},
+        {2.5 * kMinute, false}, {5 * kMinute - 1000, false}, {5 * kMinute, true}, {9 * kMinute, true},
+        {11.9 * kMinute, false}, {12 * kMinute + 1, true},
+    };
+    AdsGame game(SimulatedAds::Pacing{});
+    game.init();
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(std::to_string(ask.at / kMinute) + " min");
+        EXPECT_EQ(interstitialAt(game, ask.at), ask.fills);
+    }
+}
+
+TEST(SimulatedAdsPacing, AnUnfilledRequestLeavesNothingToShowLater) {
+    AdsGame game(SimulatedAds::Pacing{});
+    game.init();
+    game.ads->load(std::nullopt);
+    game.runTo(3 * kMinute);
+    game.ads->show(std::nullopt);
+    EXPECT_FALSE(game.ads->isShowing()) << "the refused request is not kept for later";
+    EXPECT_EQ(game.ads->interstitialsShown(), 0);
+}
+
+TEST(SimulatedAdsPacing, RewardedVideosAreNeverHeldBackAndGrantNothingClosedEarly) {
+    AdsGame game(SimulatedAds::Pacing{});
+    game.init();
+    game.ads->load("videozone");
+    game.runTo(1000);
+    EXPECT_EQ(game.heard, (std::vector<std::string>{"init", "loaded videozone"}));
+    game.heard.clear();
+    game.ads->show("videozone");
+    ASSERT_TRUE(game.ads->isShowing()) << "asked for by the player, in the quiet minutes too";
+    EXPECT_NE(game.textOf("ad_label").find("Advertisement"), std::string::npos);
+    game.runTo(3000);
+    game.tap("ad_close");
+    game.runTo(20000);
+    EXPECT_TRUE(game.heard.empty()) << "closed early, nothing completes";
+    game.ads->show("videozone");
+    game.runTo(20000 + SimulatedAds::kVideoSeconds * 1000);
+    EXPECT_EQ(game.heard, std::vector<std::string>{"completed videozone"});
+}
+
+TEST(SimulatedAdsPacing, OtherPacingIsHonoured) {
+    AdsGame game(SimulatedAds::Pacing{10000, 30000});
+    game.init();
+    EXPECT_FALSE(interstitialAt(game, 9000));
+    EXPECT_TRUE(interstitialAt(game, 10000));
+    EXPECT_FALSE(interstitialAt(game, 39000));
+    EXPECT_TRUE(interstitialAt(game, 40000));
 }
 
 }  // namespace

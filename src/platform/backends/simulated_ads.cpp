@@ -17,6 +17,8 @@ const Color kCloseColor{0.85, 0.25, 0.25, 1};
 bool swallow(TouchEvent&) { return true; }
 }  // namespace
 
+SimulatedAds::SimulatedAds() : pacing_(Pacing{}) {}
+
 SimulatedAds::~SimulatedAds() {
     if (!runtime_) return;
     runtime_->tweens.cancelTag(kTimerTag);
@@ -32,12 +34,21 @@ void SimulatedAds::init(const std::string& appId, std::function<void(const AdPha
 void SimulatedAds::load(const std::optional<std::string>& zone) {
     record("load", zone);
     if (!runtime_) return;
-    AdPhase loaded{"loaded", zone.value_or("")};
     bool interstitial = !zone;
-    runtime_->tweens.after(kLoadDelayMs, [this, loaded, interstitial] {
-        if (interstitial) ++interstitialsReady_;
-        if (listener_) listener_(loaded);
+    bool filled = !interstitial || fillInterstitial();
+    AdPhase answer{filled ? "loaded" : "failed", zone.value_or("")};
+    runtime_->tweens.after(kLoadDelayMs, [this, answer, interstitial, filled] {
+        if (interstitial && filled) ++interstitialsReady_;
+        if (listener_) listener_(answer);
     }, kTimerTag);
+}
+
+bool SimulatedAds::fillInterstitial() {
+    double now = runtime_->tweens.now();
+    if (now < pacing_.quietAfterLaunchMs) return false;
+    if (lastFillAt_ && now - *lastFillAt_ < pacing_.betweenFillsMs) return false;
+    lastFillAt_ = now;
+    return true;
 }
 
 void SimulatedAds::show(const std::optional<std::string>& zone) {
@@ -120,6 +131,7 @@ GroupPtr SimulatedAds::buildCard(const std::string& heading, const std::string& 
 void SimulatedAds::showInterstitial() {
     card_ = buildCard("Advertisement", "This is where an advertisement would be. Tap X to go back to the game.");
     card_->fields.set("kind", "interstitial");
+    ++interstitialsShown_;
     runtime_->stage.overlay()->insert(card_);
     closeOnBack();
 }
