@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -11,8 +14,30 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+// Sounds load on worker threads, so the set of reported names is locked.
+struct Files::Refused {
+    std::mutex lock;
+    std::set<std::string> names;
+};
+
+Files::Files(fs::path resources, fs::path documents)
+    : resources_(std::move(resources)), documents_(std::move(documents)), refused_(std::make_shared<Refused>()) {}
+
+bool Files::staysInside(const std::string& name) {
+    fs::path p(name);
+    if (p.has_root_name() || p.has_root_directory()) return false;
+    fs::path normal = p.lexically_normal();
+    return normal.empty() || *normal.begin() != "..";
+}
+
 fs::path Files::path(const std::string& name, Folder folder) const {
-    return (folder == Folder::Resources ? resources_ : documents_) / name;
+    const fs::path& root = folder == Folder::Resources ? resources_ : documents_;
+    if (staysInside(name)) return root / name;
+    std::lock_guard<std::mutex> hold(refused_->lock);
+    if (refused_->names.insert(name).second)
+        std::cerr << name << ": the path leads outside the " << (folder == Folder::Resources ? "game's content" : "documents folder")
+                  << "; refused\n";
+    return {};
 }
 
 std::optional<std::string> Files::read(const std::string& name, Folder folder) const {
@@ -33,6 +58,7 @@ bool Files::exists(const std::string& name, Folder folder) const {
 
 bool Files::writeAtomic(const std::string& name, const std::string& content) const {
     fs::path target = path(name, Folder::Documents);
+    if (target.empty()) return false;
     fs::path temp = target;
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

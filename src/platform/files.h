@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,12 +13,17 @@ enum class Folder { Documents, Resources };
 
 class Files {
 public:
-    Files(std::filesystem::path resources, std::filesystem::path documents)
-        : resources_(std::move(resources)), documents_(std::move(documents)) {}
+    Files(std::filesystem::path resources, std::filesystem::path documents);
 
     const std::filesystem::path& resources() const { return resources_; }
     const std::filesystem::path& documents() const { return documents_; }
+    // Where a name of the folder is. Names come from content files too, so a
+    // name that would lead out of its folder (an absolute path, or one that
+    // climbs out with "..") is refused: one line on standard error the first
+    // time, and an empty path, which no read or write can open.
     std::filesystem::path path(const std::string& name, Folder folder) const;
+    // Whether the name stays inside its folder.
+    static bool staysInside(const std::string& name);
 
     std::optional<std::string> read(const std::string& name, Folder folder) const;
     bool exists(const std::string& name, Folder folder) const;
@@ -36,8 +42,10 @@ public:
     static std::filesystem::path defaultDocuments();
 
 private:
+    struct Refused;
     std::filesystem::path resources_;
     std::filesystem::path documents_;
+    std::shared_ptr<Refused> refused_;  // names already reported; shared by copies
 };
 
 }  // namespace platform

@@ -36,10 +36,14 @@ ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width,
                            IfMissing ifMissing) {
     auto image = std::make_shared<Image>();
     image->filename = path;
-    auto size = graphics_->imageSize(path);
+    // A path out of the resource folder is never handed to the decoder.
+    bool inside = Files::staysInside(path);
+    auto size = inside ? graphics_->imageSize(path) : std::nullopt;
     if (!size) {
         image->missing = true;
-        if (!files.exists(path, Folder::Resources)) {
+        if (!inside) {
+            image->problem = "leads outside the game's content (refused)";
+        } else if (!files.exists(path, Folder::Resources)) {
             image->problem = "does not exist";
         } else {
             std::string why = graphics_->imageProblem(path);

@@ -89,6 +89,32 @@ TEST(Files, AFolderIsNotAFile) {
     EXPECT_FALSE(files.exists("save.json", Folder::Documents));
 }
 
+// Names come from content files: none may lead out of its folder, however
+// it is spelt; the refusal is one line, the first time.
+TEST(Files, NamesThatLeadOutOfTheirFolderAreRefused) {
+    support::ScratchFolder outer;
+    fs::create_directories(outer.path() / "res/images");
+    fs::create_directories(outer.path() / "docs");
+    writePlain(outer.path() / "secret.txt", "outside");
+    writePlain(outer.path() / "res/inside.txt", "inside");
+    Files files(outer.path() / "res", outer.path() / "docs");
+    const std::string refused[] = {"../secret.txt", "images/../../secret.txt", (outer.path() / "secret.txt").string(),
+                                   "/etc/hostname", "./../secret.txt"};
+    for (const auto& name : refused) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(files.read(name, Folder::Resources));
+        EXPECT_FALSE(files.exists(name, Folder::Resources));
+        EXPECT_EQ(files.path(name, Folder::Resources), fs::path());
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, name + ": the path leads outside the game's content; refused\n");
+    }
+    EXPECT_FALSE(files.writeAtomic("../escaped.json", "{}"));
+    EXPECT_FALSE(fs::exists(outer.path() / "escaped.json"));
+    EXPECT_FALSE(fs::exists(".tmp"));
+    EXPECT_EQ(files.read("images/../inside.txt", Folder::Resources), "inside") << "a detour that stays inside is fine";
+}
+
 struct FailedWriteCase {
     const char* what;
     // Spoils the documents folder (which holds save.json); false when it cannot

@@ -266,6 +266,23 @@ TEST_F(RenderTest, APictureWhosePixelsAreDamagedIsSizedAndDrawnAsAPlaceholder) {
     EXPECT_NE(log.find("images/cut.png cannot be decoded"), std::string::npos) << log;
 }
 
+// A picture named by a path out of the resource folder is never opened, even
+// when there is a good picture there.
+TEST_F(RenderTest, APictureOutsideTheResourceFolderIsRefused) {
+    writePng(documents.path() / "outside.png", Pixels(10, 10, kWhite));
+    const std::string paths[] = {(documents.path() / "outside.png").string(),
+                                 "../" + documents.path().filename().string() + "/outside.png"};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        auto picture = runtime->newImage(path);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(picture->missing);
+        EXPECT_NE(picture->problem.find("outside the game's content"), std::string::npos) << picture->problem;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+}
+
 // Missing and undecodable pictures are told apart, each in one line that
 // names the file.
 TEST_F(RenderTest, APictureThatCannotBeDecodedIsNotReportedAsMissing) {
