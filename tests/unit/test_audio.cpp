@@ -120,6 +120,29 @@ TEST(SoundLength, RefusesWhatIsNotSound) {
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(soundLength(bytes)) << what;
 }
 
+// Headers that are whole but say what no recording is.
+TEST(SoundLength, RefusesImplausibleWavHeaders) {
+    auto spoilt = [](size_t at, uint32_t value, int bytes) {
+        std::string w = wav(8000, 1, 10);
+        w.replace(at, size_t(bytes), [&] {
+            std::string v;
+            putLe(v, value, bytes);
+            return v;
+        }());
+        return w;
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a rate of 1,296,911,693 Hz", spoilt(24, 1296911693u, 4)},
+        {"a rate of 0 Hz", spoilt(24, 0, 4)},
+        {"a rate of 10 Hz", spoilt(24, 10, 4)},
+        {"no channels", spoilt(22, 0, 2)},
+        {"300 channels", spoilt(22, 300, 2)},
+        {"samples of 13 bits", spoilt(34, 13, 2)},
+        {"frames that disagree with the channels and bits", spoilt(32, 7, 2)},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(soundLength(bytes)) << what;
+}
+
 // --- the virtual channels -----------------------------------------------------
 
 // A game whose resource folder holds a few sounds of known lengths.

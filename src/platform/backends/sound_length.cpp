@@ -17,6 +17,10 @@ uint32_t be32(std::string_view b, size_t at) {
            uint32_t(uint8_t(b[at + 3]));
 }
 
+// What a WAV header may plausibly say.
+constexpr uint32_t kMinRate = 1000, kMaxRate = 384000;
+constexpr uint16_t kMaxChannels = 8;
+
 // --- mp3 frames --------------------------------------------------------------
 
 struct FrameHeader {
@@ -132,8 +136,15 @@ std::optional<SoundLength> wavLength(std::string_view b) {
             if (size < 16 || body + 16 > b.size()) return std::nullopt;
             uint16_t format = le16(b, body);
             if (format != 1 && format != 3 && format != 0xFFFE) return std::nullopt;
-            rate = int(le32(b, body + 4));
+            uint16_t channels = le16(b, body + 2), bits = le16(b, body + 14);
+            uint32_t declaredRate = le32(b, body + 4);
             blockAlign = le16(b, body + 12);
+            // A header no recorder writes is damage, not sound.
+            if (declaredRate < kMinRate || declaredRate > kMaxRate) return std::nullopt;
+            if (channels < 1 || channels > kMaxChannels) return std::nullopt;
+            if (bits != 8 && bits != 16 && bits != 24 && bits != 32 && bits != 64) return std::nullopt;
+            if (blockAlign != channels * (bits / 8)) return std::nullopt;
+            rate = int(declaredRate);
         } else if (id == "data") {
             if (rate <= 0 || blockAlign <= 0) return std::nullopt;
             // A writer that could not seek back may leave the size too large.
