@@ -110,12 +110,14 @@ void Runtime::lifecycle(const std::string& type) {
         bus.dispatch("system", Fields().set("type", type));
         suspended_ = true;
         audio_->setPaused(true);
+        std::cerr << "suspended: the clock and the sound hold until the resume\n";
         return;
     }
     if (type == "applicationResume") {
         if (!suspended_) return;
         suspended_ = false;
         audio_->setPaused(false);
+        std::cerr << "resumed\n";
     }
     bus.dispatch("system", Fields().set("type", type));
 }
