@@ -1,5 +1,6 @@
 #include "automation/scriptDriver.h"
 
+#include "automation/sceneJump.h"
 #include "automation/scriptLine.h"
 #include "utility/animation.h"
 #include "utility/assetManager.h"
@@ -186,6 +187,8 @@ bool ScriptDriver::perform(const ScriptLine& line, std::string& why) {
             why = "could not write the screenshot " + line.text;
             return false;
         }
+    } else if (cmd == "goto") {
+        if (!jumpToScene(game_, line.args[0], line.settings, why)) return false;
     } else if (cmd == "layout") {
         if (!showLayout(line.args[0])) {
             why = "there is no layout " + line.args[0];

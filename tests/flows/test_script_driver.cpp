@@ -1,10 +1,13 @@
 #include "automation/scriptDriver.h"
 
+#include "gatheredItem.h"
+#include "shoppingList.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -346,6 +349,118 @@ TEST(ScriptDriver, CancelTakesTheTouchAwayMidDrag) {
     EXPECT_EQ(taps, 0) << "a cancelled touch is no tap";
     EXPECT_EQ(d.run("tap 150 700\n"), 0);
     EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for a screen to read what it was given.
+struct ParameterProbe : platform::Scene {
+    explicit ParameterProbe(platform::Fields* into) : into_(into) {}
+    void create(const platform::Fields& params) override { *into_ = params; }
+    platform::Fields* into_;
+};
+
+void probe(Driven& d, const std::string& scene, platform::Fields& into) {
+    d.g.rt.composer.registerScene(scene, [&into] { return std::make_unique<ParameterProbe>(&into); });
+}
+
+TEST(ScriptDriver, GotoOpensEveryScreenWithNoPreviousScreen) {
+    const char* lines[] = {"goto scene_menu",
+                           "goto scene_modes",
+                           "goto scene_supermarket_modes",
+                           "goto scene_drug_modes",
+                           "goto scene_restock gameType=quick",
+                           "goto scene_restock gameType=bread",
+                           "goto scene_shopping gameType=candy",
+                           "goto scene_weight gameType=fruits",
+                           "goto scene_register gameType=stock",
+                           "goto scene_payment",
+                           "goto scene_freeshop gameType=toys",
+                           "goto scene_freeshop gameType=quick",
+                           "goto scene_free_register gameType=personal",
+                           "goto scene_free_register gameType=quick",
+                           "goto scene_gas"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Driven d;
+        std::string scene = std::string(line).substr(5, std::string(line).find(' ', 5) - 5);
+        EXPECT_EQ(d.run(std::string(line) + "\nscene\nwait 3000\nscene\n"), 0) << d.err.str();
+        EXPECT_EQ(d.out.str(), "ok\nscene " + scene + "\nok\nscene " + scene + "\n");
+        EXPECT_FALSE(d.g.game.state._previousScene) << "no previous screen";
+    }
+}
+
+TEST(ScriptDriver, GotoTheRegisterDrawsTheListFromTheSeedAsShoppingDoes) {
+    auto listAfterGoto = [](uint32_t seed) {
+        TestGameOptions o;
+        o.seed = seed;
+        Driven d(o);
+        platform::Fields given;
+        probe(d, "scene_register", given);
+        EXPECT_EQ(d.run("goto scene_register gameType=fruits\n"), 0) << d.err.str();
+        EXPECT_EQ(given.text("gameType"), "fruits");
+        auto* list = given.get<game::ShoppingList>("products");
+        return list ? *list : game::ShoppingList{};
+    };
+    auto list = listAfterGoto(7);
+    ASSERT_EQ(list.size(), 8u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(list[i].name);
+        EXPECT_TRUE(list[i].found);
+        ASSERT_EQ(list[i].name.rfind("fruit", 0), 0u);
+        int n = std::stoi(list[i].name.substr(5));
+        EXPECT_TRUE(i < 4 ? (n >= 1 && n <= 12) : (n >= 13 && n <= 24)) << "first shelf, then second";
+        names.insert(list[i].name);
+    }
+    EXPECT_EQ(names.size(), 8u) << "distinct";
+    auto names_of = [](const game::ShoppingList& l) {
+        std::vector<std::string> out;
+        for (const auto& e : l) out.push_back(e.name);
+        return out;
+    };
+    EXPECT_EQ(names_of(listAfterGoto(7)), names_of(list)) << "the same seed, the same list";
+    EXPECT_NE(names_of(listAfterGoto(8)), names_of(list));
+}
+
+TEST(ScriptDriver, GotoTheDrugRegisterBringsABasketFilledAsAnAisleFillsIt) {
+    Driven d;
+    platform::Fields given;
+    probe(d, "scene_free_register", given);
+    EXPECT_EQ(d.run("goto scene_free_register gameType=toys\n"), 0) << d.err.str();
+    auto* products = given.get<std::vector<game::GatheredItem>>("products");
+    ASSERT_TRUE(products);
+    EXPECT_EQ(products->size(), 5u) << "an aisle holds five";
+    ASSERT_TRUE(d.g.game.state.GATHERED_ITEMS);
+    EXPECT_EQ(d.g.game.state.GATHERED_ITEMS->size(), 5u) << "a list for every aisle, as the aisle select makes it";
+    EXPECT_TRUE(d.g.game.state.CUSTOMER);
+    for (const auto& item : *products) {
+        EXPECT_EQ(game::itemName(item).rfind("toy", 0), 0u) << game::itemName(item);
+        EXPECT_TRUE(d.g.rt.files.exists(game::itemFilename(item), platform::Folder::Resources)) << game::itemFilename(item);
+    }
+
+    probe(d, "scene_free_register", given);
+    EXPECT_EQ(d.run("goto scene_free_register gameType=quick\n"), 0) << d.err.str();
+    products = given.get<std::vector<game::GatheredItem>>("products");
+    ASSERT_TRUE(products);
+    EXPECT_EQ(products->size(), 10u) << "the quick mart's ten";
+    EXPECT_EQ(d.g.game.state.GATHERED_ITEMS->size(), 1u) << "the earlier trip ended";
+}
+
+TEST(ScriptDriver, GotoRefusesUnknownScreensKeysAndValues) {
+    const char* bad[] = {"goto scene_nowhere", "goto scene_register", "goto scene_register gameType=toys",
+                         "goto scene_gas gameType=fruits", "goto scene_shopping colour=red",
+                         "goto scene_shopping gameType=meat gameType=candy", "goto scene_weight gameType=stock"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        Driven d;
+        EXPECT_NE(d.run(std::string(line) + "\nscene\n"), 0);
+        EXPECT_NE(d.err.str().find("line 1: "), std::string::npos) << d.err.str();
+        EXPECT_EQ(d.out.str(), "") << "the run stops";
+        EXPECT_EQ(d.g.scene(), "scene_menu") << "the screen stays";
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ DrugModesScreen::DrugModesScreen(Game& game) : GameScreen(game, "drugmodes") {
 }
 
 void DrugModesScreen::create(const platform::Fields&) {
-    startTripIfNone();
+    startTripIfNone(game);
     assets_ = getAssets(game, "menu/drug_modes", *view);
     showMusicToggleState(game, assets_);
     controls_ = std::make_unique<MenuControls>(game, view, assets_);
@@ -45,7 +45,7 @@ void DrugModesScreen::onDestroy() {
     if (controls_) controls_->leave();
 }
 
-void DrugModesScreen::startTripIfNone() {
+void DrugModesScreen::startTripIfNone(Game& game) {
     if (game.state.GATHERED_ITEMS) return;
     Basket basket;
     for (const auto& aisle : aisles()) basket[aisle] = {};
@@ -90,16 +90,20 @@ void DrugModesScreen::onLevelHit(const platform::Event& e) {
     game.changeScene("scene_freeshop", platform::Fields().set("gameType", name));
 }
 
+std::vector<GatheredItem> DrugModesScreen::basketItems(const Basket& basket) {
+    std::vector<GatheredItem> items;
+    for (const auto& [aisle, list] : basket) items.insert(items.end(), list.begin(), list.end());
+    return items;
+}
+
 // The register's look is an aisle drawn at random, whatever the items are.
 void DrugModesScreen::checkOut() {
     int drawn = game.rt.random.range(1, 5);
     std::string gameType;
-    std::vector<GatheredItem> products;
     int counted = 0;
-    for (const auto& [aisle, items] : *game.state.GATHERED_ITEMS) {
-        if (++counted == drawn) gameType = aisle;
-        products.insert(products.end(), items.begin(), items.end());
-    }
+    for (const auto& entry : *game.state.GATHERED_ITEMS)
+        if (++counted == drawn) gameType = entry.first;
+    std::vector<GatheredItem> products = basketItems(*game.state.GATHERED_ITEMS);
     if (products.empty()) {
         game.rt.alerts.show(
             {"Go Shopping!", "Get some items before you check out at the register!", {"Okay"}});

@@ -25,10 +25,14 @@ public:
     void showDid(const platform::Fields& params) override;
 
     static const std::vector<std::string>& aisles();
+    // A drugstore trip: an empty basket with a list for every aisle, and a
+    // customer drawn; nothing when a trip is on already.
+    static void startTripIfNone(Game& game);
+    // What the cashier rings up: every item of the basket, aisle after aisle.
+    static std::vector<GatheredItem> basketItems(const Basket& basket);
 
 private:
     void onDestroy() override;
-    void startTripIfNone();
     void showPromptIfShopping();
     void onLevelHit(const platform::Event& e);
     void checkOut();

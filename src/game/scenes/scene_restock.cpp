@@ -345,10 +345,14 @@ void RestockScreen::pan(double toX, std::function<void()> then) {
     game.rt.tweens.to(shelves_, std::move(move));
 }
 
+void RestockScreen::startQuickTrip(Game& game) {
+    game.state.CUSTOMER = game.rt.random.range(1, 3);
+    game.state.GATHERED_ITEMS = Basket{{"quick", {}}};
+}
+
 void RestockScreen::exitToCustomer() {
     if (gameType_ == "quick") {
-        game.state.CUSTOMER = game.rt.random.range(1, 3);
-        game.state.GATHERED_ITEMS = Basket{{"quick", {}}};
+        startQuickTrip(game);
         game.changeScene("scene_freeshop", Fields().set("gameType", "quick"));
     } else {
         game.changeScene("scene_shopping", Fields().set("gameType", gameType_));

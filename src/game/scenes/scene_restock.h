@@ -33,6 +33,8 @@ public:
     void showDid(const platform::Fields& params) override;
 
     static ShelfPlan planFor(const std::string& gameType);
+    // A quick-mart trip: the basket with its one list, and a customer drawn.
+    static void startQuickTrip(Game& game);
 
     static constexpr int kPerShelf = 4;
     static constexpr double kDropLineY = 418;

@@ -54,14 +54,21 @@ void ShoppingScreen::buildShoppingList() {
     bar_ = std::make_unique<InventoryBar>(game);
     list_.clear();
     icons_.clear();
-    for (int n : distinctNumbers(game.rt.random, 1, kShelfSize, kPerShelf)) addToList(n);
-    for (int n : distinctNumbers(game.rt.random, kShelfSize + 1, 2 * kShelfSize, kPerShelf)) addToList(n);
+    for (const auto& entry : drawList(game.rt.random, gameType_)) addToList(entry.name);
     view->insert(bar_->group());
     bar_->slideIn(tag);
 }
 
-void ShoppingScreen::addToList(int productNumber) {
-    std::string name = department_.prefix + std::to_string(productNumber);
+ShoppingList ShoppingScreen::drawList(platform::Random& random, const std::string& gameType) {
+    std::string prefix = department(gameType).prefix;
+    ShoppingList list;
+    for (int n : distinctNumbers(random, 1, kShelfSize, kPerShelf)) list.push_back({prefix + std::to_string(n), false});
+    for (int n : distinctNumbers(random, kShelfSize + 1, 2 * kShelfSize, kPerShelf))
+        list.push_back({prefix + std::to_string(n), false});
+    return list;
+}
+
+void ShoppingScreen::addToList(const std::string& name) {
     auto icon = game.rt.newImage(productImage(gameType_, name));
     icon->name = "list_" + name;
     double longSide = std::max(icon->width(), icon->height());

@@ -34,6 +34,9 @@ public:
     };
     // The department of a gameType; the fruits for one that is not known.
     static Department department(const std::string& gameType);
+    // The customer's list, drawn as the screen draws it: four distinct
+    // products of the first shelf, then four of the second, none found yet.
+    static ShoppingList drawList(platform::Random& random, const std::string& gameType);
 
     explicit ShoppingScreen(Game& game);
     void create(const platform::Fields& params) override;
@@ -45,7 +48,7 @@ public:
 private:
     void onDestroy() override;
     void buildShoppingList();
-    void addToList(int productNumber);
+    void addToList(const std::string& name);
     void onCheckCollision(const platform::Event& e);
     void onLanded();
     void leave();
