@@ -2,6 +2,7 @@
 #include "scenes/scene_freeshop.h"
 #include "scenes/scenes.h"
 #include "shop_floor_helpers.h"
+#include "support/coverage.h"
 #include "utility/pulse.h"
 
 #include <set>
@@ -319,3 +320,53 @@ TEST(AisleShopping, AHandStillPokingGoesWithTheScreen) {
 }
 
 }  // namespace
+
+// Every product of the quick mart's top row, on both halves of the shop,
+// has a strip of the fridge's plain back above it: nothing is drawn over
+// the back there (no awning, no frame), and it has the colour of the back
+// just above the board the product stands on.
+TEST(AisleShopping, TheQuickMartsTopRowLeavesPlainFridgeBackAboveEveryDrink) {
+    constexpr double kStrip = 6;
+    Aisle a("quick");
+    a.arrive();
+    for (bool far : {false, true}) {
+        if (far) a.pan("pan_left");
+        coverage::Scene scene(a.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+        auto background = named(a.g, "shelves").at(0);
+        std::vector<platform::ObjectPtr> onView;
+        double topRowY = 1e9;
+        platform::forEachObject(a.g.rt.stage.root(), [&](const platform::ObjectPtr& o) {
+            if (o->name.rfind("shelf_quick", 0) != 0 || !o->contentBounds()) return;
+            auto b = *o->contentBounds();
+            if (b.xMin < 0 || b.xMax > game::W) return;
+            onView.push_back(o);
+            topRowY = std::min(topRowY, b.centerY());
+        });
+        ASSERT_FALSE(onView.empty());
+        int topRow = 0;
+        for (auto& o : onView) {
+            if (std::abs(o->contentBounds()->centerY() - topRowY) > 1) continue;
+            ++topRow;
+            SCOPED_TRACE(o->name);
+            auto drawn = scene.drawnExtent(*o);
+            double x0 = drawn.xMin + 0.2 * drawn.width(), x1 = drawn.xMax - 0.2 * drawn.width();
+            int bad = 0, seen = 0;
+            for (double x = std::floor(x0) + 0.5; x < x1; ++x) {
+                auto back = scene.colourAt(*background, x, o->contentBounds()->yMax - 4);
+                for (double y = drawn.yMin - kStrip + 0.5; y < drawn.yMin; ++y) {
+                    ++seen;
+                    auto c = scene.colourAt(*background, x, y);
+                    bool plain = scene.topmostAt(x, y) == background.get() && std::abs(c.r - back.r) <= 16 &&
+                                 std::abs(c.g - back.g) <= 16 && std::abs(c.b - back.b) <= 16;
+                    if (!plain) ++bad;
+                }
+            }
+            EXPECT_GT(seen, 0);
+            EXPECT_EQ(bad, 0) << "of " << seen << " pixels above the drink";
+            if (getenv("PLAYSHOP_PRINT_SHARES"))
+                printf("%s drawn top %.1f, %d of %d strip pixels not plain back\n", o->name.c_str(), drawn.yMin,
+                       bad, seen);
+        }
+        EXPECT_GE(topRow, 4);
+    }
+}

@@ -2,6 +2,8 @@
 // which slots empty, the drop line of the trash can, the inventory bar and
 // its silhouettes, the snap into the slot, and the way on to the customer.
 #include "menu_screens.h"
+#include "support/coverage.h"
+#include "utility/handPlacement.h"
 
 #include "globals.h"
 #include "scenes/scene_restock.h"
@@ -391,3 +393,79 @@ TEST(Restock, HomeLeavesNothingOfTheScreenBehind) {
 }
 
 }  // namespace
+
+// The hint beside a slot, for every slot of every store with every other
+// slot stocked: whole on the canvas and over little of its slot. Where its
+// own place, right of the slot, is off the canvas or on the next product,
+// it stands where the shared placement puts it. (What it hides of the
+// products beside it is measured on their pictures, below.)
+TEST(Restock, TheHintBesideEverySlotIsWholeOnTheCanvasAndOffTheNextProducts) {
+    const std::vector<std::pair<std::string, int>> stores = {
+        {"fruits", 24}, {"candy", 24}, {"meat", 24}, {"bread", 24}, {"stock", 24}, {"quick", 36}};
+    for (const auto& [gameType, count] : stores) {
+        Restock r(gameType);
+        auto layer = r.only("shelves_layer");
+        double startX = layer->x;
+        for (double layerX : {startX, gameType == "quick" ? -0.97 * W : -0.88 * W}) {
+            layer->x = layerX;
+            std::vector<platform::Bounds> onView;
+            std::vector<int> numbers;
+            for (int n = 1; n <= count; ++n) {
+                auto b = *r.slot(n)->contentBounds();
+                if (b.xMin >= 0 && b.xMax <= W) {
+                    onView.push_back(b);
+                    numbers.push_back(n);
+                }
+            }
+            ASSERT_GE(onView.size(), 12u);
+            for (size_t i = 0; i < onView.size(); ++i) {
+                SCOPED_TRACE(gameType + std::to_string(numbers[i]));
+                std::vector<platform::Bounds> others = onView;
+                others.erase(others.begin() + long(i));
+                auto p = game::placeBeside(onView[i], others, W, H);
+                EXPECT_TRUE(p.whole);
+                EXPECT_LE(p.targetCovered, game::kMostOfTargetCovered + 1e-9);
+            }
+        }
+    }
+}
+
+// The same, as a child sees it: while a bar item is held, the hand's
+// picture lies whole on the canvas, at rest and at the far end of its poke,
+// and hides at most a third of any product on the shelves.
+TEST(Restock, WhileAProductIsHeldItsHintHandLeavesTheShelvesInSight) {
+    double worst = 0;
+    for (const char* gameType : {"fruits", "candy", "meat", "bread", "stock", "quick"}) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            Restock r(gameType, seed);
+            if (std::string(gameType) == "stock") r.g.wait(400);  // no damaged goods, the bar at once
+            else r.throwAwayAll();
+            for (int n : r.emptied(true)) {
+                SCOPED_TRACE(std::string(gameType) + std::to_string(n) + " seed " + std::to_string(seed));
+                auto from = *r.fresh(n)->contentBounds();
+                r.g.rt.touch(Phase::Began, from.centerX(), from.centerY());
+                auto hand = shown(r.g, "pointing_hand");
+                ASSERT_TRUE(hand);
+                for (double at : {0.0, 300.0}) {
+                    r.g.wait(at);
+                    coverage::Scene scene(r.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+                    auto drawn = scene.drawnExtent(*hand);
+                    EXPECT_GE(drawn.xMin, 0);
+                    EXPECT_LE(drawn.xMax, W);
+                    EXPECT_GE(drawn.yMin, 0);
+                    EXPECT_LE(drawn.yMax, H);
+                    int count = std::string(gameType) == "quick" ? 36 : 24;
+                    for (int m = 1; m <= count; ++m) {
+                        auto s = r.slot(m);
+                        if (!s->isVisible) continue;
+                        double share = scene.shareUnder(*s, *hand);
+                        worst = std::max(worst, share);
+                        EXPECT_LE(share, 1.0 / 3.0) << gameType << m;
+                    }
+                }
+                r.g.rt.touch(Phase::Ended, from.centerX(), from.centerY());
+            }
+        }
+    }
+    if (getenv("PLAYSHOP_PRINT_SHARES")) printf("most of a product under the hint hand %.3f\n", worst);
+}

@@ -10,6 +10,8 @@
 #include "platform/display.h"
 #include "platform/stage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -81,6 +83,27 @@ public:
             out = out.united({x - 0.5, y - 0.5, x + 0.5, y + 0.5});
         });
         return out;
+    }
+
+    // The object drawn topmost at the stage point, or null.
+    const platform::DisplayObject* topmostAt(double x, double y) const {
+        for (auto it = leaves_.rbegin(); it != leaves_.rend(); ++it)
+            if (opaqueAt(*it, x, y)) return it->object;
+        return nullptr;
+    }
+
+    // The colour of the picture's pixel under the stage point (black when it
+    // is not a picture or the point is off it).
+    platform::Rgba colourAt(const platform::DisplayObject& picture, double x, double y) const {
+        for (const auto& leaf : leaves_) {
+            if (leaf.object != &picture || !leaf.picture || !leaf.onStage.contains(x, y)) continue;
+            auto p = leaf.inverse.apply({x, y});
+            const Bounds& b = leaf.box;
+            int px = std::clamp(int((p.x - b.xMin) / b.width() * leaf.picture->width), 0, leaf.picture->width - 1);
+            int py = std::clamp(int((p.y - b.yMin) / b.height() * leaf.picture->height), 0, leaf.picture->height - 1);
+            return leaf.picture->at(px, py);
+        }
+        return {};
     }
 
     const std::vector<Leaf>& leaves() const { return leaves_; }

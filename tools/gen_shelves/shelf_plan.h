@@ -71,9 +71,11 @@ inline Plan makePlan(const Store& s) {
         viewLeft = 470;
         plan.unitWidth = 530;
     } else if (s.kind == "quick") {
+        // The top row stands low enough to leave some of the fridge's back
+        // plain above every drink, clear of the awning.
         plan.rows = 4;
-        plan.itemSize = 72;
-        plan.boardTop = {134, 228, 322, 416};
+        plan.itemSize = 70;
+        plan.boardTop = {146, 236, 326, 416};
         plan.boardH = 14;
         viewLeft = 470;
         plan.unitWidth = 530;

@@ -283,6 +283,14 @@ void RestockScreen::guideHandLoop() {
     game.rt.tweens.to(guideHand_, std::move(toShelves));
 }
 
+// The products on the shelves around a slot, which its hint leaves in sight.
+std::vector<ObjectPtr> RestockScreen::stockedBeside(const ObjectPtr& slot) const {
+    std::vector<ObjectPtr> around;
+    for (const auto& o : shelves_->children())
+        if (o != slot && o->isShown() && slots_.count(o->name)) around.push_back(o);
+    return around;
+}
+
 bool RestockScreen::onBarItemTouch(TouchEvent& e) {
     ObjectPtr item = e.target;
     auto target = item->fields.object("targetArea");
@@ -292,7 +300,7 @@ bool RestockScreen::onBarItemTouch(TouchEvent& e) {
         view->insert(item);
         item->x = e.x;
         item->y = e.y;
-        if (target) hint_->showBeside(*target);
+        if (target) hint_->showBeside(*target, stockedBeside(target));
         return true;
     }
     if (!held) return false;

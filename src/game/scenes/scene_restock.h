@@ -53,6 +53,7 @@ private:
     void startGuideHand();
     void guideHandLoop();
     bool onBarItemTouch(platform::TouchEvent& e);
+    std::vector<platform::ObjectPtr> stockedBeside(const platform::ObjectPtr& slot) const;
     void placeProduct(const platform::ObjectPtr& item, const platform::ObjectPtr& slot);
     void onProductPlaced();
     void showNaturalColours();

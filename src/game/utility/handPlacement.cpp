@@ -130,4 +130,15 @@ HandPlacement placeHand(const Bounds& target, const std::vector<Bounds>& neighbo
     return measure(ontoCanvas(tried.front().pose, w, h), target, neighbours, w, h);
 }
 
+HandPlacement placeBeside(const Bounds& target, const std::vector<Bounds>& neighbours, double w, double h) {
+    HandPose own;
+    own.x = target.xMax + kBesideGap;
+    own.y = target.centerY();
+    own.rotation = -90;
+    own.pokeX = -kPokeDistance;
+    HandPlacement beside = measure(own, target, neighbours, w, h);
+    if (beside.whole && beside.neighbourCovered <= kMostOfNeighbourCovered + 1e-9) return beside;
+    return placeHand(target, neighbours, w, h);
+}
+
 }  // namespace game

@@ -38,6 +38,13 @@ platform::Bounds handReach(const HandPose& pose);
 // in canvas units) on a canvas of that size.
 HandPlacement placeHand(const platform::Bounds& target, const std::vector<platform::Bounds>& neighbours,
                         double canvasWidth, double canvasHeight);
+// The hint beside a target: its own place, 130 units right of the target's
+// right edge at its middle, poking left; but where the hand would stand
+// there partly off the canvas or over more than a third of a neighbour, the
+// place placeHand finds instead.
+constexpr double kBesideGap = 130;
+HandPlacement placeBeside(const platform::Bounds& target, const std::vector<platform::Bounds>& neighbours,
+                          double canvasWidth, double canvasHeight);
 // The share of `box` that `cover` hides.
 double coveredShare(const platform::Bounds& box, const platform::Bounds& cover);
 

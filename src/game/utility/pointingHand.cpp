@@ -9,7 +9,6 @@ namespace game {
 namespace {
 constexpr const char* kHandFile = "assets/images/buttons/button_hand.png";
 constexpr double kPokeMs = 300;
-constexpr double kBesideGap = 130;
 }  // namespace
 
 platform::ImagePtr makeHandImage(Game& game, const HandStyle& style) {
@@ -49,14 +48,21 @@ void PointingHand::show(double x, double y, double rotation) {
     group_->insert(hand_);
 }
 
-void PointingHand::showBeside(const platform::DisplayObject& target) {
+void PointingHand::showBeside(const platform::DisplayObject& target,
+                              const std::vector<platform::ObjectPtr>& neighbours) {
     auto box = target.contentBounds();
     if (!box) return;
+    std::vector<platform::Bounds> around;
+    for (const auto& n : neighbours)
+        if (auto b = n ? n->contentBounds() : std::nullopt) around.push_back(*b);
+    HandPose pose = placeBeside(*box, around, W, H).pose;
     // Stage units to the view's own.
-    auto toView = view_.stageTransform().inverse();
-    platform::Point p{box->xMax + kBesideGap, box->centerY()};
-    if (toView) p = toView->apply(p);
-    showAt(p.x, p.y);
+    if (auto toView = view_.stageTransform().inverse()) {
+        auto p = toView->apply({pose.x, pose.y});
+        pose.x = p.x;
+        pose.y = p.y;
+    }
+    showPose(pose);
 }
 
 void PointingHand::poke(double startX, double startY, double dx, double dy) {

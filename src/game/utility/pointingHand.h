@@ -1,6 +1,7 @@
 // The pointing-hand hint: a hand that pokes towards where the child should
 // drag. It stands at a point, or beside a target (130 units right of its
-// right edge, at its vertical middle). One hand shows at a time, in a hint
+// right edge, at its vertical middle, where the hand is whole on the canvas
+// and off the target's neighbours; see placeBeside). One hand shows at a time, in a hint
 // group on top of the screen's view; its tweens carry the tag "point".
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -34,8 +36,9 @@ public:
 
     // Clears any hand showing, then pokes at (x, y) in the view's units.
     void showAt(double x, double y);
-    // Clears any hand showing, then pokes beside the target.
-    void showBeside(const platform::DisplayObject& target);
+    // Clears any hand showing, then pokes beside the target (see
+    // placeBeside), leaving the neighbours mostly in sight.
+    void showBeside(const platform::DisplayObject& target, const std::vector<platform::ObjectPtr>& neighbours = {});
     // Clears any hand showing, then stands in the pose (canvas units, for a
     // view that is not moved) and pokes its way.
     void showPose(const HandPose& pose);
