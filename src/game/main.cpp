@@ -35,6 +35,7 @@ void Game::start() {
     adService.initialize();                                 // 6
     state._currentScene.reset();                            // 7
     state._previousScene.reset();
+    fileParsing.tidyInterruptedSave();
     fileParsing.getUserData();                              // 8
     state.MUSIC_MUTED = false;                              // 9
     registerScenes();                                       // 10

@@ -14,6 +14,16 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+fs::path temporaryFor(const fs::path& target) {
+    fs::path temp = target;
+    temp += ".tmp";
+    return temp;
+}
+
+}  // namespace
+
 // Sounds load on worker threads, so the set of reported names is locked.
 struct Files::Refused {
     std::mutex lock;
@@ -59,8 +69,7 @@ bool Files::exists(const std::string& name, Folder folder) const {
 bool Files::writeAtomic(const std::string& name, const std::string& content) const {
     fs::path target = path(name, Folder::Documents);
     if (target.empty()) return false;
-    fs::path temp = target;
-    temp += ".tmp";
+    fs::path temp = temporaryFor(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     const char* data = content.data();
@@ -89,6 +98,15 @@ bool Files::writeAtomic(const std::string& name, const std::string& content) con
         ::close(dir);
     }
     return true;
+}
+
+bool Files::removeStaleTemporary(const std::string& name) const {
+    fs::path target = path(name, Folder::Documents);
+    if (target.empty()) return false;
+    std::error_code ec;
+    fs::path temp = temporaryFor(target);
+    if (!fs::is_regular_file(fs::symlink_status(temp, ec))) return false;
+    return fs::remove(temp, ec);
 }
 
 bool Files::remove(const std::string& name, Folder folder) const {

@@ -32,6 +32,10 @@ public:
     // failure the old file stays as it was and false is returned.
     bool writeAtomic(const std::string& name, const std::string& content) const;
     bool remove(const std::string& name, Folder folder) const;
+    // Removes the temporary file a write of name left behind when it was cut
+    // short (the game killed between the write and the rename); the file
+    // itself is never touched. Returns whether there was one.
+    bool removeStaleTemporary(const std::string& name) const;
     // Renames a documents file to a new name beside it; returns the new name.
     std::optional<std::string> setAside(const std::string& name, const std::string& suffix) const;
 

@@ -39,6 +39,7 @@ public:
 class NullGraphics : public Graphics {
 public:
     std::optional<Size> imageSize(const std::string&) override { return std::nullopt; }
+    std::string imageProblem(const std::string&) override { return "this run decodes no pictures"; }
     Size measureText(const std::string& text, const std::string&, double size, double boxWidth,
                      double boxHeight) override {
         if (boxWidth > 0) return {boxWidth, boxHeight > 0 ? boxHeight : size * 1.2};

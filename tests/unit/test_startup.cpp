@@ -46,6 +46,25 @@ TEST(StartUp, LaterLaunchKeepsProgressButTheSimulatorStartsFresh) {
     EXPECT_EQ(simulator.game.fileParsing.getUserData()["gas"], true);
 }
 
+// A kill between writing the temporary file and the rename leaves it behind;
+// the next launch tidies it and keeps the real save as it was.
+TEST(StartUp, AStaleTemporaryFileOfTheSaveIsTidiedAndTheSaveKept) {
+    TempDir docs;
+    const auto save = docs.path() / game::FileParsing::kSaveFile;
+    const auto temp = docs.path() / (std::string(game::FileParsing::kSaveFile) + ".tmp");
+    std::ofstream(save) << R"({"credits": 900, "drug": false})";
+    std::ofstream(temp) << R"({"credits": 1100, "dr)";
+    std::ofstream(docs.path() / "other.tmp") << "not ours";
+    TestGame g({}, &docs.path());
+    testing::internal::CaptureStderr();
+    g.start();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_TRUE(std::filesystem::exists(docs.path() / "other.tmp")) << "only the save's own temporary file goes";
+    EXPECT_EQ(g.game.fileParsing.getUserData()["credits"], 900);
+    EXPECT_NE(log.find("userShopData.json: removed the temporary file"), std::string::npos) << log;
+}
+
 TEST(StartUp, MusicIsAudibleAfterARelaunchEvenIfMutedBefore) {
     TestGame g;
     g.start();

@@ -116,6 +116,11 @@ std::optional<Json> FileParsing::loadObjectOrSetAside(const std::string& name, c
 
 bool FileParsing::saveShopData(const Json& record) const { return saveData(record, kSaveFile); }
 
+void FileParsing::tidyInterruptedSave() const {
+    if (files_.removeStaleTemporary(kSaveFile))
+        std::cerr << kSaveFile << ": removed the temporary file of a save that was cut short\n";
+}
+
 void FileParsing::deleteUserData() const { files_.remove(kSaveFile, platform::Folder::Documents); }
 
 bool FileParsing::getIfStoreDataExists() const { return getIfFileExists(kSaveFile, platform::Folder::Documents); }

@@ -27,6 +27,8 @@ public:
     // Returns whether the record was written; on failure the old file stays.
     bool saveShopData(const Json& record) const;
     void deleteUserData() const;
+    // Removes the temporary file of a save that was cut short; the save stays.
+    void tidyInterruptedSave() const;
     bool getIfStoreDataExists() const;
     std::optional<Json> getStoreData() const;
     void cacheInitialStoreData() const;
