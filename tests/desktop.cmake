@@ -14,3 +14,8 @@ if(TARGET playshop AND TARGET content)
             -DAPP_ID=${PLAYSHOP_APP_ID} -DVERSION=${PROJECT_VERSION}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_package.cmake)
 endif()
+if(PLAYSHOP_METAINFO_FILE)
+  add_test(NAME desktop.readme_pictures
+    COMMAND ${CMAKE_COMMAND} -DMETAINFO=${PLAYSHOP_METAINFO_FILE} -DDOCS=${PROJECT_SOURCE_DIR}/docs
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_pictures.cmake)
+endif()
