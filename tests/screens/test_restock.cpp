@@ -469,3 +469,33 @@ TEST(Restock, WhileAProductIsHeldItsHintHandLeavesTheShelvesInSight) {
     }
     if (getenv("PLAYSHOP_PRINT_SHARES")) printf("most of a product under the hint hand %.3f\n", worst);
 }
+
+// A damaged item carried over the shopkeeper stays in sight: wherever the
+// finger holds it over her, short of the drop line, at least four fifths of
+// it show.
+TEST(Restock, ADamagedItemCarriedOverTheShopkeeperStaysInSight) {
+    double least = 1;
+    for (const char* gameType : {"fruits", "quick"}) {
+        Restock r(gameType);
+        auto girl = r.only("girl");
+        ASSERT_TRUE(girl);
+        auto herBox = *girl->contentBounds();
+        int n = r.emptied(true).front();
+        auto item = r.damaged(n);
+        auto from = *item->contentBounds();
+        r.g.rt.touch(Phase::Began, from.centerX(), from.centerY());
+        for (double y = 250; y <= 418; y += 24) {
+            for (double x = std::max(50.0, herBox.xMin); x <= herBox.xMax; x += 30) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                r.g.rt.touch(Phase::Moved, x, y);
+                ASSERT_FALSE(item->isRemoved());
+                coverage::Scene scene(r.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+                double share = scene.visibleShare(*item);
+                least = std::min(least, share);
+                EXPECT_GE(share, 0.8);
+            }
+        }
+        r.g.rt.touch(Phase::Ended, 100, 300);
+    }
+    if (getenv("PLAYSHOP_PRINT_SHARES")) printf("least of a damaged item seen over the shopkeeper %.3f\n", least);
+}

@@ -138,11 +138,15 @@ private:
         leaves_.push_back(std::move(leaf));
     }
 
+    // Pictures are read once for the whole test run: the content does not
+    // change under it.
     const platform::Pixels* picture(const std::string& file) {
-        auto found = pictures_.find(file);
-        if (found == pictures_.end()) {
-            auto read = platform::readPng(resources_ / file);
-            found = pictures_.emplace(file, read ? std::make_unique<platform::Pixels>(std::move(*read)) : nullptr).first;
+        static std::map<std::filesystem::path, std::unique_ptr<platform::Pixels>> pictures;
+        auto path = resources_ / file;
+        auto found = pictures.find(path);
+        if (found == pictures.end()) {
+            auto read = platform::readPng(path);
+            found = pictures.emplace(path, read ? std::make_unique<platform::Pixels>(std::move(*read)) : nullptr).first;
         }
         return found->second.get();
     }
@@ -201,7 +205,6 @@ private:
 
     std::filesystem::path resources_;
     std::vector<Leaf> leaves_;
-    std::map<std::string, std::unique_ptr<platform::Pixels>> pictures_;
 };
 
 }  // namespace coverage

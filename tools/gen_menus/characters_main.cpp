@@ -340,6 +340,10 @@ void framePicture(const fs::path& file, const std::function<void(cairo_t*)>& dra
 
 enum class Eyes { Open, Half, Shut };
 
+// Where her drawing is scaled about (between her shoes) and by how much.
+constexpr P kGirlFeet{157, 590};
+constexpr double kGirlScale = 0.62;
+
 void drawGirl(cairo_t* cr, const json& g, Eyes eyes) {
     auto col = [&](const char* key) { return Color::hex(g.at(key)); };
     Color skin = col("skin"), hair = col("hair"), shirt = col("shirt"), apron = col("apron");
@@ -473,7 +477,16 @@ int main(int argc, char** argv) {
     const Eyes blink[] = {Eyes::Open, Eyes::Half, Eyes::Shut};
     for (int i = 0; i < 3; ++i)
         art::picture(images / "characters" / ("girl" + std::to_string(i + 1) + ".png"), 314, 600, 2,
-                     [&](cairo_t* cr) { drawGirl(cr, doc.at("girl"), blink[i]); });
+                     [&](cairo_t* cr) {
+                         // She stands small at the foot of her picture: on the
+                         // restocking screen, whose shelves' drop line lies
+                         // above her head, a damaged item carried over her
+                         // stays in sight.
+                         cairo_translate(cr, kGirlFeet.x, kGirlFeet.y);
+                         cairo_scale(cr, kGirlScale, kGirlScale);
+                         cairo_translate(cr, -kGirlFeet.x, -kGirlFeet.y);
+                         drawGirl(cr, doc.at("girl"), blink[i]);
+                     });
 
     art::picture(images / "cart.png", kCartSize, kCartSize, kCartPixels / kCartSize, [&](cairo_t* cr) {
         cairo_translate(cr, -(kCartX - kCartSize / 2), -(kCartY - kCartSize / 2));
