@@ -370,3 +370,29 @@ TEST(AisleShopping, TheQuickMartsTopRowLeavesPlainFridgeBackAboveEveryDrink) {
         EXPECT_GE(topRow, 4);
     }
 }
+
+// In the drugstore's and the quick mart's cart too, each product is at
+// least half in sight wherever it lands (other products not counted).
+TEST(AisleShopping, EveryProductInTheCartIsAtLeastHalfInSight) {
+    double least = 1;
+    for (auto [gameType, prefix] : {std::pair{"pharmacy", "pharmacy"}, std::pair{"toys", "toy"},
+                                    std::pair{"grocery", "grocery"}, std::pair{"quick", "quick"}}) {
+        Aisle a(gameType);
+        a.arrive();
+        for (int n : {1, 2, 3, 4}) putInCart(a.g, product(prefix, n));
+        auto cart = layer(a.g, "cart_layer");
+        for (const auto& item : inCart(a.g)) {
+            for (auto [x, y] : {std::pair{item->x, item->y}, std::pair{246.0, 582.0}, std::pair{392.0, 582.0},
+                                std::pair{246.0, 606.0}, std::pair{392.0, 606.0}}) {
+                SCOPED_TRACE(item->name + " at " + std::to_string(x) + "," + std::to_string(y));
+                item->x = x;
+                item->y = y;
+                coverage::Scene scene(a.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+                double share = scene.visibleShare(*item, cart.get());
+                least = std::min(least, share);
+                EXPECT_GE(share, 0.5);
+            }
+        }
+    }
+    if (getenv("PLAYSHOP_PRINT_SHARES")) printf("least of an item seen in the cart %.3f\n", least);
+}

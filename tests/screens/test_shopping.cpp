@@ -1,5 +1,6 @@
 #include "scenes/scene_shopping.h"
 #include "shop_floor_helpers.h"
+#include "support/coverage.h"
 #include "utility/pulse.h"
 
 #include <set>
@@ -412,3 +413,37 @@ TEST(Shopping, AHandStillPokingGoesWithTheScreen) {
 }
 
 }  // namespace
+
+// What is bought shows in the cart: each product there is at least half in
+// sight, neither hidden behind the cart's wire basket nor under the list
+// bar, wherever in the cart it lands. (Products in the cart may lie over
+// one another; that is not counted.)
+TEST(Shopping, EveryProductInTheCartIsAtLeastHalfInSight) {
+    double least = 1;
+    std::string leastWhat;
+    for (const char* gameType : {"fruits", "candy", "meat", "bread", "stock"}) {
+        Shopping s(gameType);
+        s.arrive();
+        s.buyFirst(4);
+        auto cart = layer(s.g, "cart_layer");
+        for (const auto& product : inCart(s.g)) {
+            double landedX = product->x, landedY = product->y;
+            for (auto [x, y] : {std::pair{landedX, landedY}, std::pair{246.0, 582.0}, std::pair{392.0, 582.0},
+                                std::pair{246.0, 606.0}, std::pair{392.0, 606.0}, std::pair{319.0, 594.0}}) {
+                SCOPED_TRACE(product->name + " at " + std::to_string(x) + "," + std::to_string(y));
+                product->x = x;
+                product->y = y;
+                coverage::Scene scene(s.g.rt.stage, PLAYSHOP_RESOURCES_DIR);
+                double share = scene.visibleShare(*product, cart.get());
+                if (share < least) {
+                    least = share;
+                    leastWhat = product->name;
+                }
+                EXPECT_GE(share, 0.5);
+            }
+            product->x = landedX;
+            product->y = landedY;
+        }
+    }
+    if (getenv("PLAYSHOP_PRINT_SHARES")) printf("least of a product seen in the cart %.3f (%s)\n", least, leastWhat.c_str());
+}

@@ -43,12 +43,14 @@ public:
         collect(*stage.overlay(), Affine{}, 1, {});
     }
 
-    // Share of the object's drawn pixels that show on the canvas (0 to 1).
-    double visibleShare(const platform::DisplayObject& object) const {
+    // Share of the object's drawn pixels that show on the canvas (0 to 1),
+    // not counting what `besides` (a group, say) draws over it.
+    double visibleShare(const platform::DisplayObject& object, const platform::DisplayObject* besides = nullptr) const {
         int drawn = 0, seen = 0;
         forEachPixelOf(object, [&](double x, double y, size_t leaf) {
             ++drawn;
-            if (x >= 0 && x < kCanvasW && y >= 0 && y < kCanvasH && !coveredAfter(leaf, x, y, nullptr)) ++seen;
+            if (x >= 0 && x < kCanvasW && y >= 0 && y < kCanvasH && !coveredAfter(leaf, x, y, nullptr, besides))
+                ++seen;
         });
         return drawn ? double(seen) / drawn : 0;
     }
@@ -171,10 +173,13 @@ private:
         return alpha >= 0.5;
     }
 
-    // Whether a leaf drawn after `leaf` (of `only`, when given) is opaque at (x, y).
-    bool coveredAfter(size_t leaf, double x, double y, const platform::DisplayObject* only) const {
+    // Whether a leaf drawn after `leaf` (of `only`, when given, and not of
+    // `besides`) is opaque at (x, y).
+    bool coveredAfter(size_t leaf, double x, double y, const platform::DisplayObject* only,
+                      const platform::DisplayObject* besides = nullptr) const {
         for (size_t i = leaf + 1; i < leaves_.size(); ++i) {
             if (only && !owns(leaves_[i], only)) continue;
+            if (besides && owns(leaves_[i], besides)) continue;
             if (opaqueAt(leaves_[i], x, y)) return true;
         }
         return false;

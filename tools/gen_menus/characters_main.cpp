@@ -92,7 +92,8 @@ void drawCart(cairo_t* cr, const json& look) {
     limb(cr, {{830, 600}, {kGripX + 20, kGripY + 4}}, 34, frame, lw);
     limb(cr, {{kGripX - 24, kGripY - 6}, {kGripX + 40, kGripY + 8}}, 56, grip, lw);
 
-    // the wire basket: see-through so the shopping inside shows
+    // the wire basket: see-through, with few thin wires, so the shopping
+    // inside shows
     P tl{800, 560}, tr{1760, 560}, br{1660, 1060}, bl{900, 1060};
     cairo_new_path(cr);
     cairo_move_to(cr, tl.x, tl.y);
@@ -104,15 +105,15 @@ void drawCart(cairo_t* cr, const json& look) {
     cairo_fill(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     gen::setColor(cr, body.darker(0.15));
-    cairo_set_line_width(cr, 14);
-    for (int i = 1; i < 10; ++i) {
-        double t = i / 10.0;
+    cairo_set_line_width(cr, 10);
+    for (int i = 1; i < 5; ++i) {
+        double t = i / 5.0;
         P a = tl + (tr - tl) * t, b = bl + (br - bl) * t;
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, b.x, b.y);
     }
-    for (int j = 1; j < 5; ++j) {
-        double t = j / 5.0;
+    for (int j = 1; j < 3; ++j) {
+        double t = j / 3.0;
         P a = tl + (bl - tl) * t, b = tr + (br - tr) * t;
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, b.x, b.y);

@@ -581,13 +581,15 @@ void inventoryBar(const Ctx& k) {
     // 1450 by 273 pixels, drawn at half size; eight places 165 pixels apart
     // around the centre, as the screens lay the items out.
     art::picture(k.file("inventory_bar.png"), 1450, 273, 1, [&](cairo_t* cr) {
+        // A slim board in the lower part of the picture, just around the
+        // places: above it, what the customer's cart holds stays in sight.
         Color wood = Color::hex("#f4a259");
-        gen::roundedRectPath(cr, 8, 22, 1434, 246, 70);
+        gen::roundedRectPath(cr, 8, 64, 1434, 174, 60);
         gen::setColor(cr, wood.darker(0.5));
         cairo_fill(cr);
-        gen::roundedRectPath(cr, 8, 8, 1434, 246, 70);
+        gen::roundedRectPath(cr, 8, 52, 1434, 174, 60);
         gen::fillAndOutline(cr, wood, wood.darker(0.45), 12);
-        gen::roundedRectPath(cr, 40, 26, 1370, 30, 15);
+        gen::roundedRectPath(cr, 44, 60, 1362, 10, 5);
         gen::setColor(cr, Color{1, 1, 1, 0.25});
         cairo_fill(cr);
         for (int i = 0; i < 8; ++i) {
