@@ -1,13 +1,18 @@
-// The floor for the game's cold start: a program that does nothing but open
-// the game's window (1136 by 768, resizable, the same renderer), clear it and
-// present one frame. It reports the time the same way `playshop
-// --report-startup` does.
+// The floor for the game's cold start and memory: a program that does nothing
+// but open the game's window (1136 by 768, resizable, the same renderer),
+// clear it and present one frame (or N, with --frames N, at 60 a second). It
+// reports the time the same way `playshop --report-startup` does, and with
+// --frames its peak resident memory on standard output ("empty peak_rss MIB").
 
 #include "platform/backends/process_clock.h"
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -17,9 +22,19 @@ void report() {
                  sinceStart ? *sinceStart : -1.0, "the first presented frame", platform::msSinceProgramLoaded());
 }
 
+double peakResidentMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    int frames = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) frames = std::atoi(argv[2]);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
@@ -46,6 +61,14 @@ int main(int, char**) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     report();
+    for (int i = 1; i < frames; ++i) {
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_Delay(16);
+    }
+    if (frames > 0) std::printf("empty peak_rss %.1f\n", peakResidentMiB());
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

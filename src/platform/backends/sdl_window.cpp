@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -97,9 +98,12 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 
-    ~Window() {
+    ~Window() { close(); }
+    void close() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
     }
 };
 
@@ -161,6 +165,10 @@ void handleWindowChange(const SDL_WindowEvent& change, TouchMapper& touches, Run
     }
 }
 
+double msBetween(Uint64 from, Uint64 to) {
+    return double(to - from) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
 void queueKey(const std::string& key, bool alt) {
@@ -184,79 +192,141 @@ void queueWindowChange(WindowChange change) {
     SDL_PushEvent(&event);
 }
 
-int runWindow(Runtime& runtime, const WindowOptions& options) {
+struct GameWindow::Parts {
+    Runtime& runtime;
+    WindowOptions options;
+    bool videoStarted = false;
+    Window win;
+    std::unique_ptr<SdlGraphics> ownGraphics;
+    std::unique_ptr<StageRenderer> stageRenderer;
+    std::unique_ptr<TouchMapper> touches;
+    FrameTimes times;
+
+    Parts(Runtime& rt, const WindowOptions& o) : runtime(rt), options(o) {}
+    ~Parts() {
+        // The renderer's textures go before the renderer and the window.
+        stageRenderer.reset();
+        win.close();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
+    : parts_(std::make_unique<Parts>(runtime, options)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "cannot start the video: " << SDL_GetError() << "\n";
-        return 1;
+        return;
     }
-    int status = 0;
-    {
-        Window win;
-        runtime.device.fullscreen = options.fullscreen;
-        if (!openWindow(win, options)) {
-            std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
-            status = 1;
-        } else {
-            std::unique_ptr<SdlGraphics> ownGraphics;
-            auto* graphics = dynamic_cast<SdlGraphics*>(&runtime.graphics());
-            if (!graphics) {
-                ownGraphics = std::make_unique<SdlGraphics>(runtime.files.resources());
-                graphics = ownGraphics.get();
-            }
-            StageRenderer stageRenderer(win.renderer, *graphics);
-            TouchMapper touches(runtime);
-
-            const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
-            const double frameMs = kFrameMs;
-            Uint64 last = SDL_GetPerformanceCounter();
-            bool running = true;
-            while (running) {
-                SDL_Event event;
-                while (SDL_PollEvent(&event)) {
-                    switch (event.type) {
-                        case SDL_QUIT:
-                        case SDL_APP_TERMINATING: running = false; break;
-                        case SDL_APP_WILLENTERBACKGROUND:
-                            touches.cancel();
-                            runtime.lifecycle("applicationSuspend");
-                            break;
-                        case SDL_APP_DIDENTERFOREGROUND: runtime.lifecycle("applicationResume"); break;
-                        case SDL_KEYDOWN: handleKey(event.key, win.window, runtime); break;
-                        case SDL_WINDOWEVENT: handleWindowChange(event.window, touches, runtime); break;
-                        default: touches.handle(event, win.window); break;
-                    }
-                }
-                if (!running) break;
-
-                if (runtime.suspended()) {
-                    // Nothing moves and nothing is drawn; the clock holds
-                    // until the window comes back.
-                    if (options.onFrame && !options.onFrame(runtime)) running = false;
-                    SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
-                    last = SDL_GetPerformanceCounter();
-                    continue;
-                }
-                Uint64 now = SDL_GetPerformanceCounter();
-                double elapsed = double(now - last) / ticksPerMs;
-                last = now;
-                runtime.frame(std::min(elapsed, kMaxFrameMs));
-                if (options.onFrame && !options.onFrame(runtime)) running = false;
-
-                stageRenderer.draw(runtime.stage, canvasToOutput(win.renderer));
-                SDL_RenderPresent(win.renderer);
-                if (options.onPresented) options.onPresented(runtime);
-
-                // Without vsync (or when it runs faster), hold the frame rate.
-                double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerMs;
-                if (spent < frameMs) SDL_Delay(Uint32(frameMs - spent));
-            }
-        }
+    parts_->videoStarted = true;
+    runtime.device.fullscreen = options.fullscreen;
+    if (!openWindow(parts_->win, options)) {
+        std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+        return;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return status;
+    auto* graphics = dynamic_cast<SdlGraphics*>(&runtime.graphics());
+    if (!graphics) {
+        parts_->ownGraphics = std::make_unique<SdlGraphics>(runtime.files.resources());
+        graphics = parts_->ownGraphics.get();
+    }
+    parts_->stageRenderer = std::make_unique<StageRenderer>(parts_->win.renderer, *graphics);
+    parts_->touches = std::make_unique<TouchMapper>(runtime);
 }
 
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::isOpen() const { return parts_->stageRenderer != nullptr; }
+
+const FrameTimes& GameWindow::lastFrame() const { return parts_->times; }
+
+bool GameWindow::frame(double ms) {
+    if (!isOpen()) return false;
+    Parts& p = *parts_;
+    Uint64 start = SDL_GetPerformanceCounter();
+    bool running = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: running = false; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                p.touches->cancel();
+                p.runtime.lifecycle("applicationSuspend");
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: p.runtime.lifecycle("applicationResume"); break;
+            case SDL_KEYDOWN: handleKey(event.key, p.win.window, p.runtime); break;
+            case SDL_WINDOWEVENT: handleWindowChange(event.window, *p.touches, p.runtime); break;
+            default: p.touches->handle(event, p.win.window); break;
+        }
+    }
+    if (!running) return false;
+
+    if (p.runtime.suspended()) {
+        // Nothing moves and nothing is drawn; the clock holds until the
+        // window comes back.
+        bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
+        SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
+        p.times = {};
+        p.times.suspended = true;
+        return goOn;
+    }
+    p.runtime.frame(ms);
+    bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
+    Uint64 updated = SDL_GetPerformanceCounter();
+    p.stageRenderer->draw(p.runtime.stage, canvasToOutput(p.win.renderer));
+    Uint64 drawn = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(p.win.renderer);
+    Uint64 presented = SDL_GetPerformanceCounter();
+    p.times = {msBetween(start, updated), msBetween(updated, drawn), msBetween(drawn, presented), false};
+    if (p.options.onPresented) p.options.onPresented(p.runtime);
+    return goOn;
+}
+
+void GameWindow::pushTouch(Phase phase, double x, double y) {
+    if (!isOpen()) return;
+    int w = 1, h = 1;
+    SDL_GetWindowSize(parts_->win.window, &w, &h);
+    SDL_Event event{};
+    int wx = int(std::lround(x * w / kCanvasWidth)), wy = int(std::lround(y * h / kCanvasHeight));
+    Uint32 windowId = SDL_GetWindowID(parts_->win.window);
+    if (phase == Phase::Moved) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = wx;
+        event.motion.y = wy;
+    } else {
+        bool down = phase == Phase::Began;
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = wx;
+        event.button.y = wy;
+    }
+    SDL_PushEvent(&event);
+}
+
+int runWindow(Runtime& runtime, const WindowOptions& options) {
+    GameWindow window(runtime, options);
+    if (!window.isOpen()) return 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (true) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = msBetween(last, now);
+        last = now;
+        if (!window.frame(std::min(elapsed, kMaxFrameMs))) break;
+        if (window.lastFrame().suspended) {
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        // Without vsync (or when it runs faster), hold the frame rate.
+        double spent = msBetween(now, SDL_GetPerformanceCounter());
+        if (spent < kFrameMs) SDL_Delay(Uint32(kFrameMs - spent));
+    }
+    return 0;
+}
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -22,9 +23,44 @@ struct WindowOptions {
     std::function<void(Runtime&)> onPresented;
 };
 
-// Runs until the window is closed (or onFrame says so). Draws with the
-// runtime's graphics when they are SdlGraphics, with its own otherwise.
-// Returns 0, or 1 when no window could be opened.
+// How long the parts of the last frame took, in milliseconds of real time.
+struct FrameTimes {
+    double update = 0;   // events, touches and the game's update
+    double draw = 0;     // the stage drawn into the renderer
+    double present = 0;  // the picture handed to the screen
+    bool suspended = false;  // nothing moved or was drawn: the game is suspended
+};
+
+// The window and its renderer, one frame at a time. Draws with the runtime's
+// graphics when they are SdlGraphics, with its own otherwise. One at a time:
+// it starts SDL's video and stops it again.
+class GameWindow {
+public:
+    GameWindow(Runtime& runtime, const WindowOptions& options = {});
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // False when no window could be opened (the reason is on stderr).
+    bool isOpen() const;
+    // One frame: the events, the game's update by ms, drawing and
+    // presenting. False when the window is to close (the frame for which
+    // onFrame says false is still drawn and presented).
+    bool frame(double ms);
+    const FrameTimes& lastFrame() const;
+    // A touch phase at a point of the canvas, queued as the mouse event a
+    // real mouse would raise in the window: it is read with the events of
+    // the next frame, through the same path.
+    void pushTouch(Phase phase, double x, double y);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Runs until the window is closed (or onFrame says so), at 60 frames a
+// second on the real time between frames. Returns 0, or 1 when no window
+// could be opened.
 int runWindow(Runtime& runtime, const WindowOptions& options = {});
 
 // Puts a key press (by its key name: "Escape", "F11", "Return") or a change of
