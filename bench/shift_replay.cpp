@@ -357,7 +357,7 @@ double percentile(std::vector<double> v, double q) {
 
 int run(Mode mode, const fs::path& resources, const fs::path& documents) {
     platform::RuntimeServices s;
-    s.graphics = std::make_unique<platform::SdlGraphics>(resources);
+    s.graphics = std::make_unique<platform::SdlGraphics>(resources, mode == Mode::Window);
     if (mode == Mode::Window)
         s.audio = std::make_unique<platform::MixerAudio>();
     else

@@ -11,7 +11,8 @@
 #
 #   bench/shift_replay.sh [BUILD_DIR]     RUNS=3 DISPLAY_NUMBER=98 by default
 #
-# The window draws with the renderer SDL picks (on a machine without a GPU,
+# The window presents without waiting for the refresh (SDL_RENDER_VSYNC=0),
+# so that a frame's time is its work. It draws with the renderer SDL picks (on a machine without a GPU,
 # Mesa's software OpenGL); RENDER_DRIVER=software picks SDL's own software
 # renderer for the window and its floor alike.
 set -euo pipefail
@@ -48,6 +49,9 @@ for _ in $(seq 50); do
 done
 export DISPLAY=":$display_number"
 export SDL_AUDIODRIVER=dummy
+# Frames are timed by their work: presenting does not wait for the screen's
+# refresh, which would make every frame 16.7 ms.
+export SDL_RENDER_VSYNC=0
 if [[ -n "${RENDER_DRIVER:-}" ]]; then export SDL_RENDER_DRIVER="$RENDER_DRIVER"; fi
 
 # Runs one case and keeps its lines, each prefixed by the run's number.

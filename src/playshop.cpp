@@ -177,7 +177,9 @@ bool chooseFolders(Options& o, const char* argv0) {
 
 platform::RuntimeServices services(const Options& o) {
     platform::RuntimeServices s;
-    s.graphics = std::make_unique<platform::SdlGraphics>(o.resources);
+    // In a window the pictures are decoded ahead, while the video starts and
+    // as screens are built; headless only what is drawn.
+    s.graphics = std::make_unique<platform::SdlGraphics>(o.resources, !o.headless);
     if (o.headless)
         s.audio = std::make_unique<platform::VirtualAudio>();
     else

@@ -152,6 +152,7 @@ public:
     Image() : DisplayObject(Kind::Image) { type = "image"; }
     bool missing = false;  // the file could not be loaded: drawn as a placeholder box
     std::string problem;   // why it is missing: "does not exist", "cannot be decoded: ..."
+    std::shared_ptr<const void> picture;  // keeps the picture of filename wanted (see Graphics::hold)
 };
 
 class Rect : public DisplayObject {

@@ -5,6 +5,7 @@
 #include "stage.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     virtual std::string imageProblem(const std::string& path) {
         (void)path;
         return "";
+    }
+    // A token that keeps the picture wanted while an image shows it; when the
+    // last token of a picture goes, the picture may be let go of. Null when
+    // the graphics keep nothing.
+    virtual std::shared_ptr<const void> hold(const std::string& path) {
+        (void)path;
+        return nullptr;
     }
     // Size of a text laid out in the font (a name of the font table), one line
     // or wrapped in a box of boxWidth when boxWidth > 0.

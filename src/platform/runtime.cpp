@@ -52,6 +52,8 @@ ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width,
         if (ifMissing == IfMissing::Report && reportedMissing_.insert(path).second)
             std::cerr << "image " << path << " " << image->problem << " (shown as a placeholder)\n";
         size = Size{64, 64};
+    } else {
+        image->picture = graphics_->hold(path);
     }
     image->setSize(width.value_or(size->width), height.value_or(size->height));
     return image;

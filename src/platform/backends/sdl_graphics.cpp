@@ -6,50 +6,81 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <iostream>
 
 namespace platform {
 
-SdlGraphics::SdlGraphics(std::filesystem::path resources)
-    : resources_(std::move(resources)), fonts_(resources_) {
+namespace {
+
+// Workers that decode ahead: enough for a screen's few large pictures, and
+// some cores left to the renderer and the rest of the machine.
+int aheadWorkers() { return int(std::clamp(std::thread::hardware_concurrency(), 2u, 5u)) - 1; }
+
+}  // namespace
+
+// The pictures images hold, shared with the holds' tokens, which may outlive
+// the graphics (the stage goes after them).
+struct SdlGraphics::Holds {
+    SdlGraphics* graphics = nullptr;  // null once gone
+    std::unordered_map<std::string, std::weak_ptr<const void>> live;
+    uint64_t releases = 0;
+
+    void release(const std::string& path) {
+        if (!graphics) return;
+        live.erase(path);
+        ++releases;
+        graphics->store_.drop(path);
+    }
+};
+
+SdlGraphics::SdlGraphics(std::filesystem::path resources, bool decodeAhead)
+    : resources_(std::move(resources)),
+      fonts_(resources_),
+      store_(resources_, decodeAhead ? aheadWorkers() : 0),
+      decodeAhead_(decodeAhead),
+      holds_(std::make_shared<Holds>()) {
+    holds_->graphics = this;
     // Decoders that fail to start only make their pictures missing.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 SdlGraphics::~SdlGraphics() {
     canvas_.reset();
-    for (auto& [path, surface] : images_)
-        if (surface) SDL_FreeSurface(surface);
+    holds_->graphics = nullptr;
 }
 
-// Decodes once and keeps the result; a failure is kept in problems_.
-SDL_Surface* SdlGraphics::decode(const std::string& path) {
-    auto found = images_.find(path);
-    if (found != images_.end()) return found->second;
-    SDL_Surface* converted = nullptr;
-    if (SDL_Surface* loaded = IMG_Load((resources_ / path).string().c_str())) {
-        // One pixel format for every picture keeps texture uploads and
-        // software blits on their fast paths.
-        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
-    if (!converted) {
-        std::string why = SDL_GetError();
-        problems_[path] = why.empty() ? "the decoder gave no reason" : why;
-    }
-    images_.emplace(path, converted);
-    return converted;
+std::shared_ptr<const void> SdlGraphics::hold(const std::string& path) {
+    auto& slot = holds_->live[path];
+    if (auto held = slot.lock()) return held;
+    struct Token {};
+    std::shared_ptr<const void> token(new Token, [holds = holds_, path](const Token* t) {
+        delete t;
+        holds->release(path);
+    });
+    slot = token;
+    if (decodeAhead_) store_.prefetch(path);
+    return token;
 }
 
-SDL_Surface* SdlGraphics::imageSurface(const std::string& path) {
-    bool tried = images_.count(path) != 0;
-    SDL_Surface* surface = decode(path);
-    if (!surface && !tried && std::filesystem::is_regular_file(resources_ / path))
+bool SdlGraphics::isHeld(const std::string& path) const { return holds_->live.count(path) != 0; }
+
+uint64_t SdlGraphics::releases() const { return holds_->releases; }
+
+
+// The picture's pixels, handed over. One that exists but cannot be decoded
+// is reported once, naming the file.
+SurfacePtr SdlGraphics::takePicture(const std::string& path) {
+    DecodedPicture picture = store_.take(path);
+    if (!picture.surface && !problems_.count(path) && std::filesystem::is_regular_file(resources_ / path)) {
+        problems_[path] = picture.problem.empty() ? "the decoder gave no reason" : picture.problem;
         std::cerr << "image " << path << " cannot be decoded: " << problems_[path] << " (shown as a placeholder)\n";
-    return surface;
+    }
+    return std::move(picture.surface);
 }
 
 std::string SdlGraphics::imageProblem(const std::string& path) {
@@ -85,7 +116,11 @@ std::optional<Size> SdlGraphics::imageSize(const std::string& path) {
     // Not a PNG, or a PNG without a good header: the decoder says. What it
     // says is reported by whoever asked for the size.
     if (!size) {
-        if (SDL_Surface* surface = decode(path)) size = Size{double(surface->w), double(surface->h)};
+        DecodedPicture picture = decodePicture(resources_ / path);
+        if (picture.surface)
+            size = Size{double(picture.surface->w), double(picture.surface->h)};
+        else
+            problems_[path] = picture.problem.empty() ? "the decoder gave no reason" : picture.problem;
     }
     sizes_.emplace(path, size);
     return size;

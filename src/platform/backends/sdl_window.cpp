@@ -281,6 +281,8 @@ bool GameWindow::frame(double ms) {
     Uint64 presented = SDL_GetPerformanceCounter();
     p.times = {msBetween(start, updated), msBetween(updated, drawn), msBetween(drawn, presented), false};
     if (p.options.onPresented) p.options.onPresented(p.runtime);
+    // Pictures decoded ahead become textures in what is left of the frame.
+    p.stageRenderer->uploadReady(kFrameMs / 2 - msBetween(start, SDL_GetPerformanceCounter()));
     return goOn;
 }
 

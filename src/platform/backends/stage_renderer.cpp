@@ -2,6 +2,8 @@
 
 #include "platform/backends/sdl_graphics.h"
 
+#include <SDL_timer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -45,14 +47,15 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, SdlGraphics& graphics)
     : renderer_(renderer), graphics_(graphics) {}
 
 StageRenderer::~StageRenderer() {
-    for (auto& [path, texture] : images_)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [path, entry] : images_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
 void StageRenderer::draw(const Stage& stage, const Affine& view) {
     ++frame_;
+    dropReleasedImages();
     view_ = view;
     rasterScale_ = std::sqrt(std::abs(view.a * view.d - view.b * view.c));
     if (rasterScale_ <= 0) rasterScale_ = 1;
@@ -189,17 +192,51 @@ void StageRenderer::flush() {
 
 SDL_Texture* StageRenderer::imageTexture(const std::string& path) {
     auto found = images_.find(path);
-    if (found != images_.end()) return found->second;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = graphics_.imageSurface(path)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (found == images_.end()) found = images_.emplace(path, ImageEntry{makeImageTexture(path), 0}).first;
+    found->second.lastUsed = frame_;
+    return found->second.texture;
+}
+
+// The texture is all that is kept of the decoded picture.
+SDL_Texture* StageRenderer::makeImageTexture(const std::string& path) {
+    SurfacePtr surface = graphics_.takePicture(path);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+void StageRenderer::uploadReady(double budgetMs) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    for (const auto& path : graphics_.readyPictures()) {
+        if (double(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) return;
+        if (!images_.count(path) && graphics_.isHeld(path))
+            images_.emplace(path, ImageEntry{makeImageTexture(path), frame_});
+    }
+}
+
+// Textures of pictures no image holds any more go once they were not drawn
+// for a frame (a screen's objects are let go of at the end of the frame that
+// left it; an image made without a hold keeps its texture while drawn).
+void StageRenderer::dropReleasedImages() {
+    if (graphics_.releases() == releasesSeen_) return;
+    bool lookAgain = false;
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (graphics_.isHeld(it->first)) {
+            ++it;
+        } else if (it->second.lastUsed + 1 >= frame_) {
+            lookAgain = true;
+            ++it;
+        } else {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = images_.erase(it);
         }
     }
-    images_.emplace(path, texture);
-    return texture;
+    if (!lookAgain) releasesSeen_ = graphics_.releases();
 }
 
 const StageRenderer::TextEntry* StageRenderer::textTexture(const Text& text, int pixelSize, int wrapWidth) {

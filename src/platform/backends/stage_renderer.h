@@ -28,6 +28,9 @@ public:
     // Clears the target and draws the stage; view maps canvas units to the
     // target's pixels.
     void draw(const Stage& stage, const Affine& view);
+    // Makes textures of the pictures decoded ahead, between frames, for up
+    // to about budgetMs, so that the frame that first draws them only draws.
+    void uploadReady(double budgetMs);
 
 private:
     struct TextEntry {
@@ -52,7 +55,14 @@ private:
     void quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color);
     void flush();
 
+    struct ImageEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+
     SDL_Texture* imageTexture(const std::string& path);
+    SDL_Texture* makeImageTexture(const std::string& path);
+    void dropReleasedImages();
     const TextEntry* textTexture(const Text& text, int pixelSize, int wrapWidth);
     void dropUnusedTexts();
 
@@ -62,7 +72,8 @@ private:
     double rasterScale_ = 1;  // output pixels per canvas unit, for sharp text
     uint64_t frame_ = 0;
 
-    std::unordered_map<std::string, SDL_Texture*> images_;
+    std::unordered_map<std::string, ImageEntry> images_;
+    uint64_t releasesSeen_ = 0;
     std::unordered_map<size_t, TextEntry> texts_;  // by a hash of the content
 
     SDL_Texture* batchTexture_ = nullptr;

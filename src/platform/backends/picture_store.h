@@ -1,0 +1,72 @@
+// Decoded pictures of the resource folder on their way to the renderer. A
+// picture asked for ahead is decoded on a worker thread, so that the frame
+// that first draws it finds it ready; the renderer then takes it (the store
+// lets go of it) and keeps only its texture.
+#pragma once
+
+#include <SDL_surface.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A picture decoded into the one pixel format the renderers use (32-bit
+// ARGB): null, with the reason, when the file is missing or cannot be decoded.
+struct DecodedPicture {
+    SurfacePtr surface;
+    std::string problem;
+};
+DecodedPicture decodePicture(const std::filesystem::path& file);
+
+class PictureStore {
+public:
+    // workers: how many threads decode ahead (0: none, every picture is
+    // decoded when it is taken).
+    PictureStore(std::filesystem::path resources, int workers);
+    // Waits for the pictures being decoded and joins the workers.
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    // Starts decoding the picture on a worker, unless it is on its way.
+    void prefetch(const std::string& path);
+    // The decoded picture, handed over: the one a worker made (waiting for it
+    // when it is being decoded), or decoded here when none has started.
+    DecodedPicture take(const std::string& path);
+    // Forgets the picture: a decoded one is freed, a queued one not decoded.
+    void drop(const std::string& path);
+    // The pictures decoded ahead and not taken yet.
+    std::vector<std::string> ready() const;
+
+private:
+    enum class State { Queued, Decoding, Ready };
+    struct Entry {
+        State state = State::Queued;
+        bool dropped = false;  // let go of while being decoded
+        DecodedPicture picture;
+    };
+    void work();
+
+    std::filesystem::path resources_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, decoded_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, Entry> entries_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace platform
