@@ -331,4 +331,5 @@ int runWindow(Runtime& runtime, const WindowOptions& options) {
     }
     return 0;
 }
+
 }  // namespace platform
