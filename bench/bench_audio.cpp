@@ -129,6 +129,8 @@ void loadOnce(Audio& audio, bool parallel) {
     }
     for (auto id : ids)
         if (id == 0) std::abort();
+    // The mixer decodes on its loader thread: the load is done when that is.
+    if (auto* mixer = dynamic_cast<platform::MixerAudio*>(&audio)) mixer->finishLoading();
     benchmark::DoNotOptimize(ids);
 }
 

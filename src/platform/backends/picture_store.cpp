@@ -15,7 +15,10 @@ DecodedPicture decodePicture(const std::filesystem::path& file) {
     return {std::move(converted), ""};
 }
 
+void prepareSdlForWorkers() { SDL_HasSSE2(); }
+
 PictureStore::PictureStore(std::filesystem::path resources, int workers) : resources_(std::move(resources)) {
+    if (workers > 0) prepareSdlForWorkers();
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 

@@ -31,6 +31,12 @@ struct DecodedPicture {
 };
 DecodedPicture decodePicture(const std::filesystem::path& file);
 
+// SDL works out the processor's features the first time it is asked, which
+// is not safe from two threads at once (a thread that reads them half done
+// takes the machine for one without vector units, and the audio converters
+// are then never set up). Called before any thread of ours starts.
+void prepareSdlForWorkers();
+
 class PictureStore {
 public:
     // workers: how many threads decode ahead (0: none, every picture is
