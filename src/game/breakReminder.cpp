@@ -11,7 +11,10 @@ const std::string kTimerTag = "breakReminder";
 
 BreakReminder::~BreakReminder() {
     if (timer_) game_.rt.tweens.cancel(timer_);
-    if (screen_) screen_->removeSelf();
+    if (screen_) {
+        game_.rt.closers.remove(closer_);
+        screen_->removeSelf();
+    }
 }
 
 void BreakReminder::arm(int minutes) {
@@ -73,6 +76,9 @@ void BreakReminder::show() {
     });
     screen_->insert(grownUps);
     rt.stage.overlay()->insert(screen_);
+    // Only the gate ends the break: a back request here does nothing, and
+    // reaches nothing beneath.
+    closer_ = rt.closers.push(screen_, [] {});
 }
 
 void BreakReminder::askGrownUp() {
@@ -84,6 +90,8 @@ void BreakReminder::dismiss() {
     if (!screen_) return;
     auto screen = std::move(screen_);
     screen_.reset();
+    game_.rt.closers.remove(closer_);
+    closer_ = 0;
     screen->removeSelf();
     if (minutes_ > 0) schedule(game_.rt.tweens.now() + double(minutes_) * kMinuteMs);
 }

@@ -4,6 +4,7 @@
 // next reminder then comes after the same minutes again.
 #pragma once
 
+#include "platform/back.h"
 #include "platform/display.h"
 #include "platform/tween.h"
 
@@ -40,6 +41,7 @@ private:
     double dueAt_ = -1;
     platform::TweenHandle timer_ = 0;
     platform::GroupPtr screen_;
+    platform::BackStack::Id closer_ = 0;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@ struct Gate {
     size_t tapped = 0;
     std::vector<platform::TextPtr> slots;
     std::function<void()> onSolved, onTurnedAway;
+    platform::BackStack::Id closer = 0;
 };
 using GatePtr = std::shared_ptr<Gate>;
 
@@ -32,6 +33,7 @@ GatePtr takeDown(Game& game) {
     auto gate = openGate(game);
     if (!gate) return nullptr;
     game.moduleState[kModule].erase("open");
+    game.rt.closers.remove(gate->closer);
     gate->group->removeSelf();
     return gate;
 }
@@ -154,6 +156,8 @@ void open(Game& game, std::function<void()> onSolved, std::function<void()> onTu
     addKeys(game, *gate);
     game.rt.stage.overlay()->insert(gate->group);
     game.moduleState[kModule].set("open", gate);
+    // A back request is a tap beside the card.
+    gate->closer = game.rt.closers.push(gate->group, [&game] { turnAway(game); });
 }
 
 void openAddress(Game& game, const std::string& address, std::function<void()> after) {

@@ -27,6 +27,7 @@ struct Choice {
 struct Panel {
     platform::GroupPtr group;
     std::vector<Choice> choices;
+    platform::BackStack::Id closer = 0;
 };
 using PanelPtr = std::shared_ptr<Panel>;
 
@@ -234,19 +235,23 @@ void open(Game& game) {
     const double buttonsY = kCardTop + kCardH - 78;
     addButton(game, *panel, "parent_start_again", "parent_wide.png", 300, 80, W / 2 - 170, buttonsY, "Start again",
               [&game] { askToStartAgain(game); });
-    addButton(game, *panel, "parent_done", "parent_wide.png", 300, 80, W / 2 + 170, buttonsY, "Done", [&game] {
+    auto done = [&game] {
         game.rt.bus.dispatch("button_sound");
         close(game);
-    });
+    };
+    addButton(game, *panel, "parent_done", "parent_wide.png", 300, 80, W / 2 + 170, buttonsY, "Done", done);
     showChosen(game, *panel);
     game.rt.stage.overlay()->insert(panel->group);
     game.moduleState[kModule].set("open", panel);
+    // A back request is "Done".
+    panel->closer = game.rt.closers.push(panel->group, done);
 }
 
 void close(Game& game) {
     auto panel = openPanel(game);
     if (!panel) return;
     game.moduleState[kModule].erase("open");
+    game.rt.closers.remove(panel->closer);
     panel->group->removeSelf();
 }
 

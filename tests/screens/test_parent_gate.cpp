@@ -157,4 +157,19 @@ TEST(ParentGate, TheSameSeedAsksTheSameNumbers) {
     EXPECT_EQ(firstAsked(), firstAsked());
 }
 
+TEST(ParentGate, ABackRequestClosesItAsATapBesideTheCardDoes) {
+    for (const auto& w : kWaysOut) {
+        SCOPED_TRACE(describe(w));
+        TestGame g(realSizes());
+        knock(g, w);
+        ASSERT_TRUE(game::parentGate::isOpen(g.game));
+        g.rt.back();
+        EXPECT_FALSE(game::parentGate::isOpen(g.game));
+        EXPECT_TRUE(g.rt.urls().takeOpened().empty());
+        EXPECT_EQ(g.scene(), w.scene) << "only the gate closed";
+        EXPECT_EQ(game::shopMenu::isOpen(g.game), w.throughCoinShop);
+    }
+}
+
 }  // namespace
+

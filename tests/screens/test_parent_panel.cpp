@@ -325,4 +325,45 @@ TEST(ParentSettingsFile, MissingOrDamagedGivesTheDefaultsAndTheDamagedFileIsKept
     }
 }
 
+TEST(ParentPanel, ABackRequestClosesItAsDoneDoes) {
+    TestGame g(realSizes());
+    g.start();
+    openPanel(g);
+    EventCounter clicks(g.rt.bus, "button_sound");
+    g.rt.back();
+    EXPECT_FALSE(panel::isOpen(g.game));
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(g.scene(), "scene_menu");
+    // The gate on its way to the panel closes first and opens nothing.
+    holdParentsControl(g, panel::kHoldMs);
+    g.rt.back();
+    EXPECT_FALSE(game::parentGate::isOpen(g.game));
+    EXPECT_FALSE(panel::isOpen(g.game));
+}
+
+TEST(BreakReminder, ABackRequestLeavesTheBreakAndTheScreenBeneathAsTheyAre) {
+    TestGame g(realSizes());
+    g.start();
+    openPanel(g);
+    choose(g, "breakReminderMinutes", "15");
+    tapOn(g, "parent_done");
+    tapOn(g, "button_play");
+    g.wait(15 * kMinute);
+    closeAds(g);
+    ASSERT_TRUE(g.game.breakReminder.isShowing());
+    for (int i = 0; i < 3; ++i) g.rt.back();
+    EXPECT_TRUE(g.game.breakReminder.isShowing()) << "only the gate ends the break";
+    EXPECT_EQ(g.scene(), "scene_modes") << "nor did the back request go home beneath it";
+    tapOn(g, "break_grownups");
+    g.rt.back();
+    EXPECT_FALSE(game::parentGate::isOpen(g.game)) << "the gate over the break closes";
+    EXPECT_TRUE(g.game.breakReminder.isShowing());
+    tapOn(g, "break_grownups");
+    solveGate(g);
+    EXPECT_FALSE(g.game.breakReminder.isShowing());
+    g.rt.back();
+    EXPECT_EQ(g.scene(), "scene_menu") << "back requests work as before once the break is over";
+}
+
 }  // namespace
+
