@@ -4,6 +4,7 @@
 #include "scenes/scenes.h"
 
 #include <iostream>
+#include <utility>
 
 namespace game {
 
@@ -60,11 +61,44 @@ void Game::changeScene(const std::string& name, const platform::Fields& params) 
                   << state._currentScene.value_or("the current screen") << "\n";
         return;
     }
+    const platform::Fields entered = params;  // params may belong to the screen being left
     state._previousScene = state._currentScene ? *state._currentScene : name;
     // Set before the switch, so a screen that moves on from its own create
     // leaves the names of the screen it moved to.
     state._currentScene = name;
-    rt.composer.gotoScene(name, params);
+    previousParams_ = std::exchange(currentParams_, entered);
+
+    auto outer = std::exchange(unbuilt_, std::nullopt);
+    ++entering_;
+    rt.composer.gotoScene(name, entered);
+    --entering_;
+    auto failed = std::exchange(unbuilt_, outer);
+    // A screen that moved on by itself left nobody stuck.
+    if (failed && rt.composer.currentName() == name) goBackFrom(name, failed->file, failed->problem);
+}
+
+void Game::layoutFailed(const std::string& file, const std::string& problem) {
+    if (entering_ > 0) {
+        if (!unbuilt_) unbuilt_ = Unbuilt{file, problem};
+        return;
+    }
+    std::cerr << file << ": " << problem << "; nothing built\n";
+}
+
+// Back where the child came from, with what that screen was entered with;
+// the title when there is nowhere else, or when the way back fails too.
+void Game::goBackFrom(const std::string& name, const std::string& file, const std::string& problem) {
+    std::string from = state._previousScene.value_or("");
+    bool toTitle = goingBack_ || from.empty() || from == name;
+    std::string target = toTitle ? "scene_menu" : from;
+    if (target == name) {
+        std::cerr << file << ": " << problem << "; " << name << " cannot be built and there is nothing to go back to\n";
+        return;
+    }
+    std::cerr << file << ": " << problem << "; " << name << " cannot be built, back to " << target << "\n";
+    bool wasGoingBack = std::exchange(goingBack_, true);
+    changeScene(target, toTitle ? platform::Fields{} : previousParams_);
+    goingBack_ = wasGoingBack;
 }
 
 void Game::changeParentSettings(const ParentSettings& next) {

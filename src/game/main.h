@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -30,7 +31,15 @@ public:
 
     // The only way from one screen to the next. An unknown name is logged and
     // the current screen stays.
+    // A screen that cannot build one of its layouts is never left showing:
+    // the game goes back to the screen the child came from (the title when
+    // there is none), with one line naming the file.
     void changeScene(const std::string& name, const platform::Fields& params = {});
+
+    // Called by the layout reader for a layout that builds nothing (missing,
+    // not JSON, no list): while a screen is being entered it decides the way
+    // back; otherwise it is reported at once.
+    void layoutFailed(const std::string& file, const std::string& problem);
 
     // What the grown-ups chose in the parent panel: saved at once and in
     // effect at once.
@@ -54,8 +63,18 @@ private:
     void registerScenes();
     void applyParentSettings(const ParentSettings& before, bool everySwitch);
     void onLifecycle(const platform::Event& e);
+    void goBackFrom(const std::string& name, const std::string& file, const std::string& problem);
     platform::Listener lifecycleListener_;
     bool started_ = false;
+
+    struct Unbuilt {
+        std::string file, problem;
+    };
+    int entering_ = 0;                  // screens being entered, nested
+    std::optional<Unbuilt> unbuilt_;    // the first layout that failed meanwhile
+    bool goingBack_ = false;
+    platform::Fields currentParams_;    // what the current screen was entered with
+    platform::Fields previousParams_;
 };
 
 }  // namespace game

@@ -12,11 +12,11 @@ Assets getAssets(Game& game, const std::string& layoutName, platform::Group& par
     std::string problem;
     auto layout = game.fileParsing.loadData(file, platform::Folder::Resources, &problem);
     if (!layout) {
-        std::cerr << file << ": " << problem << "; nothing built\n";
+        game.layoutFailed(file, problem);
         return assets;
     }
     if (!layout->is_object() || !layout->contains("display_objects") || !(*layout)["display_objects"].is_array()) {
-        std::cerr << file << ": has no \"display_objects\" list; nothing built\n";
+        game.layoutFailed(file, "has no \"display_objects\" list");
         return assets;
     }
     const Json& entries = (*layout)["display_objects"];
