@@ -10,6 +10,11 @@ void Animation::initialize(const Descriptor& d) {
     stop();
     loopCount = d.whole("loop_count").value_or(0);
     numFrames = std::max(0, d.whole("frames").value_or(0));
+    if (numFrames > Descriptor::kMaxFrames) {
+        d.report("asks for " + std::to_string(numFrames) + " frames; only the first " +
+                 std::to_string(Descriptor::kMaxFrames) + " are loaded");
+        numFrames = Descriptor::kMaxFrames;
+    }
     delay = d.number("delay", 0);
     name = d.text("name", "animation");
     currentLoop = 1;
@@ -21,14 +26,22 @@ void Animation::initialize(const Descriptor& d) {
     std::string prefix = d.text("filename", "");
     if (prefix.empty()) d.report("animation without \"filename\": its frames show as placeholders");
     auto width = d.number("width"), height = d.number("height");
+    // Frames that cannot be shown are told in one line, however many.
+    platform::ImagePtr firstMissing;
+    int missing = 0;
     for (int i = 1; i <= numFrames; ++i) {
         auto frame = game_.rt.newImage(prefix + std::to_string(i) + ".png", width, height,
                                         platform::Runtime::IfMissing::Quiet);
-        if (frame->missing) d.report("frame image " + frame->filename + " " + frame->problem + "; shown as a placeholder");
+        if (frame->missing && !missing++) firstMissing = frame;
         frame->isVisible = false;
         frames.push_back(frame);
         group->insert(frame);
     }
+    if (missing == 1)
+        d.report("frame image " + firstMissing->filename + " " + firstMissing->problem + "; shown as a placeholder");
+    if (missing > 1)
+        d.report(std::to_string(missing) + " of " + std::to_string(numFrames) + " frame images cannot be shown (" +
+                 firstMissing->filename + " " + firstMissing->problem + "); shown as placeholders");
     group->anchorChildren = true;
     group->x = W * d.number("xPos", 0);
     group->y = H * d.number("yPos", 0);

@@ -20,7 +20,13 @@ Assets getAssets(Game& game, const std::string& layoutName, platform::Group& par
         return assets;
     }
     const Json& entries = (*layout)["display_objects"];
-    for (size_t i = 0; i < entries.size(); ++i) {
+    size_t count = entries.size();
+    if (count > Descriptor::kMaxObjects) {
+        std::cerr << file << ": has " << count << " objects; only the first " << Descriptor::kMaxObjects
+                  << " are built\n";
+        count = Descriptor::kMaxObjects;
+    }
+    for (size_t i = 0; i < count; ++i) {
         Descriptor descriptor(entries[i], file, int(i));
         Built built = createObject(game, descriptor);
         if (!built.object) continue;

@@ -4,8 +4,21 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <map>
 
 namespace game {
+
+namespace {
+
+// The largest magnitudes a layout may ask for; beyond them a value is read as
+// the limit, so no entry can make a picture, a text or a wait absurdly big.
+const std::map<std::string, double> kNumberLimits = {
+    {"width", Descriptor::kMaxSize},   {"height", Descriptor::kMaxSize}, {"size", Descriptor::kMaxTextSize},
+    {"xScale", Descriptor::kMaxScale}, {"yScale", Descriptor::kMaxScale}, {"xPos", Descriptor::kMaxPosition},
+    {"yPos", Descriptor::kMaxPosition}, {"delay", Descriptor::kMaxDelayMs},
+};
+
+}  // namespace
 
 Descriptor::Descriptor(const Json& json, std::string source, int index)
     : json_(&json), source_(std::move(source)), index_(index) {}
@@ -18,6 +31,11 @@ std::optional<double> Descriptor::number(const std::string& key) const {
     if (!v.is_number()) return std::nullopt;
     double d = v.get<double>();
     if (!std::isfinite(d)) return std::nullopt;
+    if (auto limit = kNumberLimits.find(key); limit != kNumberLimits.end() && std::abs(d) > limit->second) {
+        double clamped = std::copysign(limit->second, d);
+        report("\"" + key + "\" of " + v.dump() + " is beyond the limit; read as " + Json(clamped).dump());
+        return clamped;
+    }
     return d;
 }
 

@@ -16,6 +16,16 @@ using Json = nlohmann::json;
 
 class Descriptor {
 public:
+    // Limits on what a layout may ask for. Past one, the entry is reported in
+    // one line and read as the limit (or skipped where no limit makes sense).
+    static constexpr double kMaxSize = 10000;       // width and height, canvas units
+    static constexpr double kMaxTextSize = 512;
+    static constexpr double kMaxScale = 100;
+    static constexpr double kMaxPosition = 100;     // fractions of the canvas
+    static constexpr double kMaxDelayMs = 600000;   // one pass of an animation
+    static constexpr int kMaxFrames = 240;          // of an animation
+    static constexpr size_t kMaxObjects = 2000;     // of a layout
+
     // source: the layout file the entry comes from ("assetData/menu/menu.json"),
     // empty for a descriptor built by code; index: its place in the list.
     explicit Descriptor(const Json& json, std::string source = "", int index = -1);
