@@ -21,7 +21,7 @@ public:
     static constexpr double kMaxSize = 10000;       // width and height, canvas units
     static constexpr double kMaxTextSize = 512;
     static constexpr double kMaxScale = 100;
-    static constexpr double kMaxPosition = 100;     // fractions of the canvas
+    static constexpr double kMaxPosition = 10000;   // fractions of the canvas, or canvas units nested
     static constexpr double kMaxDelayMs = 600000;   // one pass of an animation
     static constexpr int kMaxFrames = 240;          // of an animation
     static constexpr size_t kMaxObjects = 2000;     // of a layout
