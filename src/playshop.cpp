@@ -1,6 +1,7 @@
 // playshop: starts the game in a window, or headless under the script driver.
 
 #include "automation/scriptDriver.h"
+#include "automation/scriptRecorder.h"
 #include "main.h"
 #include "platform/backends/mixer_audio.h"
 #include "platform/backends/process_clock.h"
@@ -11,6 +12,7 @@
 #include "platform/backends/virtual_audio.h"
 #include "platform/runtime.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +20,10 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +38,7 @@ struct Options {
     bool reportStartup = false;
     std::optional<int> frames;
     std::optional<std::string> script;
+    std::optional<std::string> record;
     std::optional<uint32_t> seed;
     fs::path documents;
     fs::path resources;
@@ -44,6 +49,8 @@ const char* kUsage =
     "usage: playshop [options]\n"
     "  --headless            no window and no sound device; the clock moves in exact frame steps\n"
     "  --script FILE         run a script of the driver (FILE '-' reads standard input); implies --headless\n"
+    "  --record FILE         write the window's session (touches and waits) to FILE as a script that\n"
+    "                        replays it headless to the same frames; complete when the window closes\n"
     "  --seed N              fix the random generator so a run can be replayed (0 to 4294967295)\n"
     "  --documents DIR       folder of the saved progress (default: the user's data folder)\n"
     "  --resources DIR       folder of the game's content (default: found beside the program)\n"
@@ -117,7 +124,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         } else if (a == "--report-startup") {
             o.reportStartup = true;
         } else if (a == "--script" || a == "--seed" || a == "--documents" || a == "--resources" || a == "--ads" ||
-                   a == "--frames") {
+                   a == "--frames" || a == "--record") {
             auto v = value();
             if (!v) {
                 std::cerr << "playshop: " << a << " needs a value\n" << kUsage;
@@ -126,6 +133,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (a == "--script") {
                 o.script = *v;
                 o.headless = true;
+            } else if (a == "--record") {
+                o.record = *v;
             } else if (a == "--seed") {
                 auto n = wholeNumber(*v);
                 if (!n || *n > std::numeric_limits<uint32_t>::max()) {
@@ -207,6 +216,54 @@ int runFrames(platform::Runtime& rt, int frames) {
     return 0;
 }
 
+volatile std::sig_atomic_t terminated = 0;
+extern "C" void onTerminate(int) { terminated = 1; }
+
+// What a replay needs to know, as the script's first comment lines.
+std::vector<std::string> recordingHeader(platform::Runtime& rt, const Options& o) {
+    std::string flags = "--headless --seed " + std::to_string(*o.seed) + " --ads " + (o.ads ? "simulated" : "none");
+    if (o.simulator) flags += " --simulator";
+    std::vector<std::string> header = {
+        "playshop " PLAYSHOP_VERSION " recorded this session in the window: its touches and waits, in frame steps.",
+        "Replay it to the same frames with:",
+        "  playshop " + flags + " --documents DIR --script THIS_FILE",
+    };
+    auto saved = [&](const char* file) {
+        auto text = rt.files.read(file, platform::Folder::Documents);
+        if (!text) return;
+        std::string oneLine = *text;
+        for (char& c : oneLine)
+            if (c == '\n' || c == '\r') c = ' ';
+        header.push_back("where DIR/" + std::string(file) + " holds at the start: " + oneLine);
+    };
+    if (!o.simulator) saved(game::FileParsing::kSaveFile);
+    saved(game::parentSettings::kFile);
+    return header;
+}
+
+// The window with its session written as a script; the script is complete
+// when the window closes or the process is asked to end (SIGTERM).
+int runRecordedWindow(platform::Runtime& rt, const Options& o, platform::WindowOptions window) {
+    std::ofstream file(*o.record);
+    if (!file) {
+        std::cerr << "playshop: cannot write the recording " << *o.record << "\n";
+        return 2;
+    }
+    automation::ScriptRecorder recorder(file, recordingHeader(rt, o));
+    rt.watchInput(&recorder);
+    std::signal(SIGTERM, onTerminate);
+    window.wholeFrameSteps = true;
+    window.onFrame = [inner = window.onFrame](platform::Runtime& r) {
+        if (terminated) return false;
+        return !inner || inner(r);
+    };
+    int status = platform::runWindow(rt, window);
+    rt.watchInput(nullptr);
+    recorder.finish();
+    std::cerr << "playshop: the session is recorded in " << *o.record << "\n";
+    return status;
+}
+
 int runScript(platform::Runtime& rt, game::Game& g, const std::string& script) {
     automation::ScriptDriver driver(rt, g, std::cout, std::cerr);
     if (script == "-") return driver.run(std::cin);
@@ -224,6 +281,12 @@ int main(int argc, char** argv) {
     Options o;
     settingsFromEnvironment(o.settings);
     if (auto status = parse(argc, argv, o)) return *status;
+    if (o.record && o.headless) {
+        std::cerr << "playshop: --record records a session in the window; a headless run is a script already\n";
+        return 2;
+    }
+    // A recording names its seed, so one is chosen now when none was given.
+    if (o.record && !o.seed) o.seed = std::random_device{}();
     if (!chooseFolders(o, argv[0])) return 2;
 
     platform::Runtime rt(o.resources, o.documents, o.seed, services(o));
@@ -253,5 +316,6 @@ int main(int argc, char** argv) {
             first = false;
         };
     }
-    return platform::runWindow(rt, window);
+    if (!o.record) return platform::runWindow(rt, window);
+    return runRecordedWindow(rt, o, window);
 }

@@ -142,7 +142,11 @@ bool ScriptDriver::perform(const ScriptLine& line, std::string& why) {
     } else if (cmd == "drag") {
         drag(v);
     } else if (cmd == "cancel") {
-        touch(platform::Phase::Cancelled, lastX_, lastY_);
+        // Where the finger last was, unless the line says where.
+        if (v.size() == 2)
+            touch(platform::Phase::Cancelled, v[0], v[1]);
+        else
+            touch(platform::Phase::Cancelled, lastX_, lastY_);
     } else if (cmd == "back") {
         rt_.back();  // the Escape key
     } else if (cmd == "suspend" || cmd == "resume") {

@@ -31,7 +31,7 @@ constexpr Form kForms[] = {
     {"up", Takes::Numbers, 2, 2, "up takes X Y"},
     {"drag", Takes::Numbers, 4, 6,
      "drag takes X1 Y1 X2 Y2 [MS] [STEPS], a duration of at least 0 and a whole number of at least one step"},
-    {"cancel", Takes::Nothing, 0, 0, "cancel takes nothing"},
+    {"cancel", Takes::Numbers, 0, 2, "cancel takes nothing, or X Y"},
     {"back", Takes::Nothing, 0, 0, "back takes nothing"},
     {"suspend", Takes::Nothing, 0, 0, "suspend takes nothing"},
     {"resume", Takes::Nothing, 0, 0, "resume takes nothing"},
@@ -74,6 +74,7 @@ std::string_view trimmed(std::string_view s) {
 // Checks beyond the count: durations are not negative, steps are whole.
 bool numbersMakeSense(std::string_view command, const std::vector<double>& v) {
     if (command == "wait") return v[0] >= 0;
+    if (command == "cancel") return v.size() != 1;
     if (command == "drag") {
         if (v.size() > 4 && v[4] < 0) return false;
         if (v.size() > 5 && (v[5] < 1 || v[5] != std::floor(v[5]))) return false;

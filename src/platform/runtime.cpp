@@ -83,6 +83,7 @@ RectPtr Runtime::newRect(double width, double height) {
 }
 
 void Runtime::frame(double ms) {
+    if (watcher_) watcher_->frame(ms);
     if (suspended_) return;
     clock.advance(ms);
     tweens.update(clock.now());
@@ -92,6 +93,7 @@ void Runtime::frame(double ms) {
 }
 
 void Runtime::touch(Phase phase, double x, double y) {
+    if (watcher_) watcher_->touch(phase, x, y);
     if (suspended_) return;
     // Heard before delivery, so what waits for the child's next touch can
     // step aside before the touch lands.
@@ -101,12 +103,14 @@ void Runtime::touch(Phase phase, double x, double y) {
 }
 
 void Runtime::back() {
+    if (watcher_) watcher_->back();
     if (suspended_) return;
     closers.back();
     composer.releaseLeftScenes();
 }
 
 void Runtime::lifecycle(const std::string& type) {
+    if (watcher_) watcher_->lifecycle(type);
     if (type == "applicationSuspend") {
         if (suspended_) return;
         bus.dispatch("system", Fields().set("type", type));

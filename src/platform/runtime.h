@@ -36,6 +36,18 @@ struct RuntimeServices {
     std::unique_ptr<UrlOpener> urls;
 };
 
+// Sees what drives a game as it enters the runtime (frames, touches, back
+// requests, suspend and resume), before anything else does: a recorder
+// stands here, so what it writes is what the game was given.
+class InputWatcher {
+public:
+    virtual ~InputWatcher() = default;
+    virtual void frame(double ms) = 0;
+    virtual void touch(Phase phase, double x, double y) = 0;
+    virtual void back() {}
+    virtual void lifecycle(const std::string& type) { (void)type; }
+};
+
 class Runtime {
 public:
     Runtime(std::filesystem::path resources, std::filesystem::path documents,
@@ -91,6 +103,8 @@ public:
     // not raised again.
     void lifecycle(const std::string& type);
     bool suspended() const { return suspended_; }
+    // One watcher at a time; nullptr for none. It must outlive its watching.
+    void watchInput(InputWatcher* watcher) { watcher_ = watcher; }
 
 private:
     std::unique_ptr<Graphics> graphics_;
@@ -99,6 +113,7 @@ private:
     std::unique_ptr<UrlOpener> urls_;
     std::set<std::string> reportedMissing_;
     bool suspended_ = false;
+    InputWatcher* watcher_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "automation/scriptDriver.h"
+#include "automation/scriptRecorder.h"
 
 #include "gatheredItem.h"
 #include "shoppingList.h"
@@ -461,6 +462,85 @@ TEST(ScriptDriver, GotoRefusesUnknownScreensKeysAndValues) {
         EXPECT_EQ(d.out.str(), "") << "the run stops";
         EXPECT_EQ(d.g.scene(), "scene_menu") << "the screen stays";
     }
+}
+
+}  // namespace
+
+namespace {
+
+const char* kQuestions = "scene\ntexts\nbuttons\nsave\nsounds\nads\nfind level1\nfind button_home\n";
+
+TEST(ScriptRecorder, ASessionRecordedReplaysToTheSameAnswers) {
+    std::ostringstream recorded;
+    std::string answers;
+    double clockAtEnd = 0;
+    {
+        Driven a;
+        automation::ScriptRecorder recorder(recorded, {"a test session"});
+        a.g.rt.watchInput(&recorder);
+        // As a window gives it: whole frame steps, a finger at points of no
+        // round value, a drag, and a touch the system cancels.
+        auto& rt = a.g.rt;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) rt.frame(platform::kFrameMs);
+        };
+        frames(61);
+        rt.touch(platform::Phase::Began, 640.0 / 3 * 3 + 0.1, 460.123456789);
+        frames(2);
+        rt.touch(platform::Phase::Ended, 641.7, 461.25);
+        frames(45);
+        // The driver's own commands enter the same way, odd waits too.
+        ASSERT_EQ(a.run("tap 163.5 440\nwait 1005\nwait 5\ndrag 208 290 300 400 250 7\ndown 568 290\nmove 580 300\n"
+                        "cancel\nwait 100\ntap 208.25 290.75\nwait 2500\n"),
+                  0)
+            << a.err.str();
+        rt.touch(platform::Phase::Began, 1.0 / 3, 2.0 / 7);
+        rt.touch(platform::Phase::Cancelled, 3.5, 4.5);
+        frames(3);
+        a.g.rt.watchInput(nullptr);
+        recorder.finish();
+        a.out.str("");
+        ASSERT_EQ(a.run(kQuestions), 0);
+        answers = a.out.str();
+        clockAtEnd = rt.clock.now();
+    }
+    std::string script = recorded.str();
+    EXPECT_EQ(script.rfind("# a test session\nwait 1016.667\ndown ", 0), 0u) << script;
+    EXPECT_NE(script.find("\ncancel 3.5 4.5\nwait 50\n"), std::string::npos) << script;
+
+    Driven b;
+    ASSERT_EQ(b.run(script), 0) << b.err.str() << script;
+    b.out.str("");
+    ASSERT_EQ(b.run(kQuestions), 0);
+    EXPECT_EQ(b.out.str(), answers) << script;
+    EXPECT_NE(answers.find("scene scene_restock\n"), std::string::npos) << "the session went somewhere: " << answers;
+    EXPECT_DOUBLE_EQ(b.g.rt.clock.now(), clockAtEnd);
+}
+
+TEST(ScriptRecorder, WritesEachKindOfInput) {
+    std::ostringstream out;
+    automation::ScriptRecorder r(out, {"seed 5", "flags --ads none"});
+    r.frame(platform::kFrameMs);
+    r.frame(platform::kFrameMs);
+    r.touch(platform::Phase::Began, 10, 20.5);
+    r.touch(platform::Phase::Moved, -3.25, 0.1);
+    r.frame(platform::kFrameMs);
+    r.frame(7);
+    r.frame(platform::kFrameMs);
+    r.touch(platform::Phase::Ended, 1136, 768);
+    r.back();
+    r.lifecycle("applicationSuspend");
+    r.lifecycle("applicationStart");
+    r.lifecycle("applicationResume");
+    r.frame(0);
+    r.frame(platform::kFrameMs * 1);
+    r.finish();
+    EXPECT_EQ(out.str(),
+              "# seed 5\n# flags --ads none\n"
+              "wait 33.333\ndown 10 20.5\nmove -3.25 0.1\nwait 16.667\nwait 7\nwait 16.667\nup 1136 768\nback\n"
+              "suspend\nresume\nwait 16.667\n");
+    EXPECT_EQ(automation::exactDecimal(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(automation::exactDecimal(-0.0), "0");
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(ScriptLine, CommandsWithGoodArguments) {
         {"drag 1 2 3 4", "drag", {1, 2, 3, 4}, ""},
         {"drag 1 2 3 4 0 1", "drag", {1, 2, 3, 4, 0, 1}, ""},
         {"cancel", "cancel", {}, ""},
+        {"cancel 10.5 -3", "cancel", {10.5, -3}, ""},
         {"echo  one  two \r", "echo", {}, "one  two"},
         {"echo", "echo", {}, ""},
         {"press Not now", "press", {}, "Not now"},
@@ -79,7 +80,7 @@ TEST(ScriptLine, BadArgumentsAreMalformedWithAReason) {
                          "wait 1e3",   "tap inf 2",   "drag 1 2 3",      "drag 0 0 1 1 -1", "drag 0 0 1 1 100 0",
                          "drag 0 0 1 1 100 2.5", "scene now", "find",    "find a b",     "press",
                          "screenshot", "goto",        "goto scene_gas x", "goto scene_gas =1", "goto scene_gas k=",
-                         "cancel now", "layout"};
+                         "cancel now", "cancel 1", "cancel 1 2 3", "layout"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         auto l = parseScriptLine(line);

@@ -201,6 +201,7 @@ struct GameWindow::Parts {
     std::unique_ptr<StageRenderer> stageRenderer;
     std::unique_ptr<TouchMapper> touches;
     FrameTimes times;
+    double carried = 0;  // real time not yet stepped, with wholeFrameSteps
 
     Parts(Runtime& rt, const WindowOptions& o) : runtime(rt), options(o) {}
     ~Parts() {
@@ -272,7 +273,11 @@ bool GameWindow::frame(double ms) {
         p.times.suspended = true;
         return goOn;
     }
-    p.runtime.frame(ms);
+    if (p.options.wholeFrameSteps) {
+        for (p.carried += ms; p.carried >= kFrameMs; p.carried -= kFrameMs) p.runtime.frame(kFrameMs);
+    } else {
+        p.runtime.frame(ms);
+    }
     bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
     Uint64 updated = SDL_GetPerformanceCounter();
     p.stageRenderer->draw(p.runtime.stage, canvasToOutput(p.win.renderer));

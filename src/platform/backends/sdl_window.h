@@ -15,6 +15,10 @@ namespace platform {
 
 struct WindowOptions {
     bool fullscreen = false;
+    // The clock moves only in whole frame steps of 1000/60 ms: as many as
+    // the real time since the last frame holds, the rest carried on. A
+    // recording of such a window replays headless to the same frames.
+    bool wholeFrameSteps = false;
     std::string title = "Playshop";
     // Called every frame after the game's update and before drawing; the
     // window closes when it returns false.
