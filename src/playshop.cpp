@@ -64,23 +64,15 @@ const char* kUsage =
     "  --help, --version\n"
     "Each option is given at most once.\n"
     "Settings from the environment: PLAYSHOP_MORE_GAMES_LINK, PLAYSHOP_DEMO_GAME_URL,\n"
-    "PLAYSHOP_AD_APP_ID, PLAYSHOP_AD_REWARD_VIDEO_ZONE.\n";
+    "PLAYSHOP_AD_APP_ID, PLAYSHOP_AD_REWARD_VIDEO_ZONE; PLAYSHOP_VOICES=off keeps the game from speaking;\n"
+    "PLAYSHOP_IDLE_HINT_MS (default 6000, 0 for none) is how long a child may touch nothing before a hand\n"
+    "shows the next thing to do.\n";
 
 fs::path executableDir(const char* argv0) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) self = fs::absolute(argv0, ec);
     return self.parent_path();
-}
-
-void settingsFromEnvironment(game::Settings& s) {
-    auto take = [](const char* name, std::string& field) {
-        if (const char* v = std::getenv(name); v && *v) field = v;
-    };
-    take("PLAYSHOP_MORE_GAMES_LINK", s.MORE_GAMES_LINK);
-    take("PLAYSHOP_DEMO_GAME_URL", s.DEMO_GAME_URL);
-    take("PLAYSHOP_AD_APP_ID", s.AD_APP_ID);
-    take("PLAYSHOP_AD_REWARD_VIDEO_ZONE", s.AD_REWARD_VIDEO_ZONE);
 }
 
 std::optional<unsigned long> wholeNumber(const std::string& text) {
@@ -94,6 +86,28 @@ std::optional<unsigned long> wholeNumber(const std::string& text) {
         return std::nullopt;
     }
 }
+
+void settingsFromEnvironment(game::Settings& s) {
+    auto take = [](const char* name, std::string& field) {
+        if (const char* v = std::getenv(name); v && *v) field = v;
+    };
+    take("PLAYSHOP_MORE_GAMES_LINK", s.MORE_GAMES_LINK);
+    take("PLAYSHOP_DEMO_GAME_URL", s.DEMO_GAME_URL);
+    take("PLAYSHOP_AD_APP_ID", s.AD_APP_ID);
+    take("PLAYSHOP_AD_REWARD_VIDEO_ZONE", s.AD_REWARD_VIDEO_ZONE);
+    if (const char* v = std::getenv("PLAYSHOP_VOICES"); v && *v) {
+        std::string value = v;
+        if (value == "off" || value == "0" || value == "no") s.VOICES = false;
+        else if (value == "on" || value == "1" || value == "yes") s.VOICES = true;
+        else std::cerr << "playshop: PLAYSHOP_VOICES is on or off, not " << value << "; voices stay on\n";
+    }
+    if (const char* v = std::getenv("PLAYSHOP_IDLE_HINT_MS"); v && *v) {
+        auto ms = wholeNumber(v);
+        if (ms && *ms <= 3600000) s.IDLE_HINT_MS = double(*ms);
+        else std::cerr << "playshop: PLAYSHOP_IDLE_HINT_MS takes milliseconds (0 for no hints), not " << v << "\n";
+    }
+}
+
 
 // Returns an exit status when the program should stop at once.
 std::optional<int> parse(int argc, char** argv, Options& o) {

@@ -316,6 +316,7 @@ void ScriptDriver::save() {
 size_t ScriptDriver::sounds() {
     size_t lines = 0;
     auto eventOf = [](const std::string& path) {
+        if (path.rfind("assets/sound/voice/", 0) == 0) return std::string("speak");
         std::string file = std::filesystem::path(path).filename().string();
         for (const auto& [event, files] : game::SoundManager::effects())
             for (const auto& f : files)

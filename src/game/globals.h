@@ -38,6 +38,8 @@ struct Settings {
     // How long the child may touch nothing before a hand shows the next
     // thing to do; 0 shows none.
     double IDLE_HINT_MS = 6000;
+    // Whether the game speaks its alerts and greeting aloud.
+    bool VOICES = true;
 };
 
 // One gathered item of a drugstore or quick-mart trip. Entries are shared:
@@ -50,6 +52,7 @@ using Basket = std::map<std::string, std::vector<GatheredItem>>;
 struct PlayState {
     bool MUSIC_MUTED = false;
     std::optional<bool> SOUND_MUTED;
+    bool VOICES_MUTED = false;
     std::optional<Basket> GATHERED_ITEMS;
     std::optional<int> CUSTOMER;
     std::optional<int> MAX_ITEMS_PER_AISLE;

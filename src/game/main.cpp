@@ -8,6 +8,10 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kVoiceIndex = "assets/sound/voice/lines.json";
+}
+
 Game::Game(platform::Runtime& runtime, Settings s)
     : rt(runtime),
       settings(std::move(s)),
@@ -48,6 +52,8 @@ void Game::start() {
     soundManager.load();                                    // 13
     soundManager.initialize();
     applyParentSettings(ParentSettings{}, false);
+    state.VOICES_MUTED = !settings.VOICES;
+    soundManager.loadVoices(rt.files.read(kVoiceIndex, platform::Folder::Resources), kVoiceIndex);
     changeScene("scene_menu");                              // 14
 }
 

@@ -8,6 +8,7 @@ namespace game::parentGate {
 namespace {
 
 const std::string kModule = "parentGate";
+const std::string kTitle = "For grown-ups";
 const std::string kImages = "assets/images/buttons/";
 constexpr double kCardW = 800, kCardH = 640;
 constexpr double kKeyGap = 18;
@@ -147,7 +148,7 @@ void open(Game& game, std::function<void()> onSolved, std::function<void()> onTu
     addBackdrop(game, *gate);
 
     const double cardTop = H / 2 - kCardH / 2;
-    addText(game, *gate, "For grown-ups", 48, W / 2, cardTop + 56, "parent_gate_title");
+    addText(game, *gate, kTitle, 48, W / 2, cardTop + 56, "parent_gate_title");
     addText(game, *gate, "Tap the numbers " + askedInWords(gate->asked), 34, W / 2, cardTop + 118,
             "parent_gate_task", kCardW - 80);
     for (int i = 0; i < kDigitsAsked; ++i)
@@ -158,6 +159,9 @@ void open(Game& game, std::function<void()> onSolved, std::function<void()> onTu
     game.moduleState[kModule].set("open", gate);
     // A back request is a tap beside the card.
     gate->closer = game.rt.closers.push(gate->group, [&game] { turnAway(game); });
+    // The title is said aloud, so a child who cannot read knows to fetch a
+    // grown-up; the numbers never are, or the gate would keep no child out.
+    game.rt.bus.dispatch("speak", platform::Fields().set("text", kTitle));
 }
 
 void openAddress(Game& game, const std::string& address, std::function<void()> after) {

@@ -121,6 +121,7 @@ void Alerts::show(AlertInfo info, std::function<void(int)> onPress) {
         press(backButton);
     });
     open_.push_back(open);
+    if (onShow_) onShow_(open->info);
 }
 
 const AlertInfo* Alerts::current() const { return open_.empty() ? nullptr : &open_.back()->info; }

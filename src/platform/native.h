@@ -36,6 +36,8 @@ public:
 
     // Lays out the panel's texts in their real fonts (the runtime's measure).
     void setTextMeasure(std::function<void(Text&)> measure) { measure_ = std::move(measure); }
+    // Told of every alert as it opens.
+    void setOnShow(std::function<void(const AlertInfo&)> onShow) { onShow_ = std::move(onShow); }
 
     void show(AlertInfo info, std::function<void(int)> onPress = nullptr);
     // The alert on top, if any.
@@ -58,6 +60,7 @@ private:
     Stage& stage_;
     BackStack& closers_;
     std::function<void(Text&)> measure_;
+    std::function<void(const AlertInfo&)> onShow_;
     std::vector<std::shared_ptr<Open>> open_;
 };
 

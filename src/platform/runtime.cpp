@@ -22,6 +22,9 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
     if (!audio_) audio_ = std::make_unique<VirtualAudio>();
     audio_->attach(*this);
     alerts.setTextMeasure([this](Text& text) { relayout(text); });
+    alerts.setOnShow([this](const AlertInfo& alert) {
+        bus.dispatch("alertShown", Fields().set("title", alert.title).set("message", alert.message));
+    });
     ads_->attach(*this);
 }
 

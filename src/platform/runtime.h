@@ -65,7 +65,7 @@ public:
     Files files;
     // Overlays that a back request closes (see back.h).
     BackStack closers;
-    Alerts alerts;
+    Alerts alerts;  // every alert that opens is announced as "alertShown" (title, message)
     DeviceState device;
 
     Graphics& graphics() { return *graphics_; }

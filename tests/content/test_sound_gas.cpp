@@ -360,8 +360,8 @@ TEST(SoundGasContent, EverySoundIsAnMp3OfItsLength) {
 
 TEST(SoundGasContent, SoundFolderStaysSmall) {
     uintmax_t total = 0;
-    for (const auto& e : fs::directory_iterator(content::resources() / "assets" / "sound"))
-        total += e.file_size();
+    for (const auto& e : fs::recursive_directory_iterator(content::resources() / "assets" / "sound"))
+        if (e.is_regular_file()) total += e.file_size();
     EXPECT_LT(total, 4u << 20);
 }
 

@@ -314,6 +314,29 @@ private:
     std::set<std::string> reported_;
 };
 
+// Every alert that opens during a flow has a spoken line in the voice index
+// (that the line is played is tested alert by alert).
+class SpokenAlerts {
+public:
+    explicit SpokenAlerts(TestGame& g) : g_(g) {
+        listener_ = platform::makeListener([this](const platform::Event& e) {
+            std::string message = e.fields.text("message");
+            ++alerts_;
+            EXPECT_TRUE(g_.game.soundManager.hasVoice(message)) << "no spoken line for \"" << message << "\"";
+        });
+        g_.rt.bus.add("alertShown", listener_);
+    }
+    ~SpokenAlerts() { g_.rt.bus.remove("alertShown", listener_); }
+    SpokenAlerts(const SpokenAlerts&) = delete;
+    SpokenAlerts& operator=(const SpokenAlerts&) = delete;
+    int alerts() const { return alerts_; }
+
+private:
+    TestGame& g_;
+    platform::Listener listener_;
+    int alerts_ = 0;
+};
+
 // Every one of the screens had something for the idle hand to point at.
 inline void expectPointedOn(const IdleHandSweep& sweep, const std::vector<std::string>& scenes) {
     for (const auto& scene : scenes)

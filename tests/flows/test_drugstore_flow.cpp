@@ -19,6 +19,7 @@ TEST(DrugstoreCustomer, UnlockShopTwoAislesCheckOutAndPay) {
     TestGame g(realSizes());
     Snapshots snap(g);
     IdleHandSweep sweep(g);
+    SpokenAlerts spoken(g);
     g.start();
     settle(g);
     setSave(g, 1600);

@@ -11,6 +11,7 @@ TEST(QuickMartCustomer, UnlockRestockShopTenCheckOutAndPay) {
     TestGame g(realSizes());
     Snapshots snap(g);
     IdleHandSweep sweep(g);
+    SpokenAlerts spoken(g);
     g.start();
     settle(g);
     setSave(g, 1500);

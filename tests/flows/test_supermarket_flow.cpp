@@ -19,6 +19,7 @@ TEST_P(SupermarketCustomer, FromTheTitleToTheCoins) {
     TestGame g(realSizes());
     Snapshots snap(g);
     IdleHandSweep sweep(g);
+    SpokenAlerts spoken(g);
     g.start();
     settle(g);
     snap("title");

@@ -79,4 +79,27 @@ TEST(ContentDecodes, EverySoundDecodesWithALength) {
     }
 }
 
+// The index of spoken lines names files that decode and say something: a
+// whole short sentence, not a click and not a stuck synthesizer.
+TEST(ContentDecodes, EverySpokenLineDecodesAtASentencesLength) {
+    platform::Runtime rt(kResources, fs::temp_directory_path(), 1u, {});
+    auto text = rt.files.read("assets/sound/voice/lines.json", platform::Folder::Resources);
+    ASSERT_TRUE(text);
+    auto lines = nlohmann::json::parse(*text);
+    ASSERT_GE(lines.size(), 8u);
+    for (const auto& line : lines) {
+        std::string file = line.at("file").get<std::string>();
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(line.at("text").get<std::string>().empty());
+        platform::SoundId id = rt.audio().load("assets/sound/" + file);
+        ASSERT_NE(id, 0);
+        ASSERT_TRUE(rt.audio().play(1, id, 0));
+        rt.frame(400);
+        EXPECT_TRUE(rt.audio().isBusy(1)) << "shorter than 0.4 s";
+        rt.frame(9600);
+        EXPECT_FALSE(rt.audio().isBusy(1)) << "longer than 10 s";
+        rt.audio().stop(1);
+    }
+}
+
 }  // namespace

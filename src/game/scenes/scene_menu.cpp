@@ -18,6 +18,8 @@ constexpr double kCharacterX = 165, kCharacterY = 470;
 constexpr double kDemoX = 1010, kDemoY = 615;
 constexpr double kDemoSize = 226;
 constexpr double kParentsX = 52, kParentsY = 52;
+// Said once a launch, the first time the title shows.
+constexpr const char* kGreeting = "Hello! Let's play shop! Tap the big green button.";
 
 }  // namespace
 
@@ -49,6 +51,11 @@ void MenuScreen::showDid(const platform::Fields&) {
         game.changeScene("scene_modes");
     });
     game.rt.bus.dispatch("menu_music");
+    auto& module = game.moduleState["scene_menu"];
+    if (!module.flag("greeted")) {
+        module.set("greeted", true);
+        game.rt.bus.dispatch("speak", platform::Fields().set("text", kGreeting));
+    }
 }
 
 // Down over a second, back up over a second and a half, a short rest, again.

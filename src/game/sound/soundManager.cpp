@@ -1,5 +1,8 @@
 #include "sound/soundManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include <iostream>
 
 namespace game {
 
@@ -69,6 +72,47 @@ void SoundManager::initialize() {
     listen("button_sound", [this](const platform::Event& e) { toggleEffects(e); });
     listen("button_music", [this](const platform::Event& e) { toggleMusic(e); });
     listen("stop_sound", [this](const platform::Event& e) { stopEffect(e); });
+    listen("alertShown", [this](const platform::Event& e) { speak(e.fields.text("message")); });
+    listen("speak", [this](const platform::Event& e) { speak(e.fields.text("text")); });
+}
+
+void SoundManager::loadVoices(const std::optional<std::string>& index, const std::string& name) {
+    voiceFiles_.clear();
+    if (!index) {
+        std::cerr << name << ": missing; the game speaks no words\n";
+        return;
+    }
+    auto lines = nlohmann::json::parse(*index, nullptr, false);
+    if (!lines.is_array()) {
+        std::cerr << name << ": not a list of spoken lines; the game speaks no words\n";
+        return;
+    }
+    for (const auto& line : lines)
+        if (line.is_object() && line.value("text", nlohmann::json()).is_string() &&
+            line.value("file", nlohmann::json()).is_string())
+            voiceFiles_[line["text"].get<std::string>()] = line["file"].get<std::string>();
+}
+
+// One voice at a time: a new line cuts the one still speaking. The file is
+// decoded the first time its line is needed, not at start-up.
+void SoundManager::speak(const std::string& text) {
+    if (state_.VOICES_MUTED || text.empty()) return;
+    auto line = voiceFiles_.find(text);
+    if (line == voiceFiles_.end()) {
+        if (!voiceFiles_.empty()) std::cerr << "no spoken line for \"" << text << "\"\n";
+        return;
+    }
+    auto& sound = sounds_[line->second];
+    if (!sound) sound = audio_.load(kSoundFolder + line->second);
+    if (!sound) return;
+    if (voiceChannel_) audio_.stop(*voiceChannel_);
+    voiceChannel_.reset();
+    for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) {
+        if (audio_.isBusy(ch)) continue;
+        audio_.play(ch, sound, 0);
+        voiceChannel_ = ch;
+        return;
+    }
 }
 
 std::optional<int> SoundManager::lastChannel(const std::string& effect) const {

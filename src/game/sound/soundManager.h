@@ -1,6 +1,11 @@
 // All audio of the game. Screens raise named events on the bus; the sound
 // manager plays effects on channels 1 to 30 (the first free one), music on
 // channel 31, and answers the two mute toggles.
+//
+// It also speaks: every alert's message as the alert opens, and any line the
+// game asks for with the event "speak" (field "text"), when the voice index
+// (assets/sound/voice/lines.json, made at build time) holds that text. Voices
+// play on the effects channels, one at a time, unless VOICES_MUTED is set.
 #pragma once
 
 #include "globals.h"
@@ -33,6 +38,11 @@ public:
     // Binds every sound event on the bus.
     void initialize();
 
+    // Reads the voice index: which file speaks which text. A damaged index is
+    // named on standard error and the game stays silent.
+    void loadVoices(const std::optional<std::string>& index, const std::string& name);
+    bool hasVoice(const std::string& text) const { return voiceFiles_.count(text) != 0; }
+
     static const std::map<std::string, std::vector<std::string>>& effects();
     static const std::map<std::string, std::string>& music();
 
@@ -49,6 +59,7 @@ private:
     void switchMusic(const std::string& track);
     void toggleEffects(const platform::Event& e);
     void toggleMusic(const platform::Event& e);
+    void speak(const std::string& text);
     void listen(const std::string& name, platform::Handler handler);
 
     platform::EventBus& bus_;
@@ -58,6 +69,8 @@ private:
     std::map<std::string, platform::SoundId> sounds_;  // file name to loaded sound
     std::map<std::string, int> lastChannel_;
     std::optional<std::string> currentTrack_;
+    std::map<std::string, std::string> voiceFiles_;  // text to file, under assets/sound/
+    std::optional<int> voiceChannel_;
     std::vector<std::pair<std::string, platform::Listener>> listeners_;
 };
 
