@@ -7,6 +7,7 @@ namespace game {
 
 namespace {
 const std::string kTimerTag = "breakReminder";
+const std::string kBreakWords = "Time for a break";
 }
 
 BreakReminder::~BreakReminder() {
@@ -51,7 +52,7 @@ void BreakReminder::show() {
     night->addListener("tap", [](platform::TouchEvent&) { return true; });
     screen_->insert(night);
 
-    auto words = rt.newText("Time for a break", "Mecha", 72);
+    auto words = rt.newText(kBreakWords, "Mecha", 72);
     words->fill = {1, 1, 1, 1};
     words->x = W / 2;
     words->y = 470;
@@ -79,6 +80,7 @@ void BreakReminder::show() {
     // Only the gate ends the break: a back request here does nothing, and
     // reaches nothing beneath.
     closer_ = rt.closers.push(screen_, [] {});
+    rt.bus.dispatch("speak", platform::Fields().set("text", kBreakWords));
 }
 
 void BreakReminder::askGrownUp() {

@@ -51,8 +51,8 @@ void Game::start() {
     eventManager.initialize();                              // 12
     soundManager.load();                                    // 13
     soundManager.initialize();
-    applyParentSettings(ParentSettings{}, false);
     state.VOICES_MUTED = !settings.VOICES;
+    applyParentSettings(ParentSettings{}, false);
     soundManager.loadVoices(rt.files.read(kVoiceIndex, platform::Folder::Resources), kVoiceIndex);
     changeScene("scene_menu");                              // 14
 }

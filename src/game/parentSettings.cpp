@@ -19,6 +19,9 @@ const std::vector<ParentSwitch>& parentSwitches() {
          [](Game& game, bool on) { game.soundManager.setEffectsMuted(!on); }},
         // The advertising bridge asks the setting at every request.
         {"advertising", "Advertising", &ParentSettings::advertising, [](Game&, bool) {}},
+        // PLAYSHOP_VOICES=off at launch keeps them off whatever the panel says.
+        {"voices", "Voices", &ParentSettings::voices,
+         [](Game& game, bool on) { game.state.VOICES_MUTED = !on || !game.settings.VOICES; }},
     };
     return rows;
 }

@@ -21,6 +21,7 @@ struct ParentSettings {
     bool music = true;
     bool soundEffects = true;
     bool advertising = true;
+    bool voices = true;  // the game says its alerts and greeting aloud
     int breakReminderMinutes = 0;  // 0: no reminder
 
     bool operator==(const ParentSettings&) const = default;

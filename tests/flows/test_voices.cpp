@@ -172,6 +172,37 @@ TEST(Voices, TheGrownUpsGateSaysWhoItIsForButNeverItsNumbers) {
     EXPECT_EQ(spoken(g), std::vector<std::string>{"for_grown_ups.mp3"});
 }
 
+TEST(Voices, ThePanelsSwitchSilencesThemForGood) {
+    testing_support::TempDir documents;
+    {
+        TestGame g(realSizes(), &documents.path());
+        g.start();
+        auto settings = g.game.parents;
+        settings.voices = false;
+        g.game.changeParentSettings(settings);
+        spoken(g);
+        tap(g, "button_moregames");
+        EXPECT_TRUE(spoken(g).empty());
+    }
+    TestGame g(realSizes(), &documents.path());
+    alertCases().front().open(g);
+    ASSERT_EQ(alertTitle(g), "Not enough coins");
+    EXPECT_TRUE(spoken(g).empty()) << "the next launch too, greeting included";
+}
+
+TEST(Voices, TheBreakScreenSaysItIsTimeForABreak) {
+    TestGame g(realSizes());
+    g.start();
+    settle(g);
+    auto settings = g.game.parents;
+    settings.breakReminderMinutes = 15;
+    g.game.changeParentSettings(settings);
+    spoken(g);
+    g.wait(15 * 60 * 1000 + 1000);
+    ASSERT_TRUE(isShown(g, "break_screen"));
+    EXPECT_EQ(spoken(g), std::vector<std::string>{"break_time.mp3"});
+}
+
 TEST(Voices, ANewLineCutsTheOneStillSpeaking) {
     TestGame g(realSizes());
     g.start();

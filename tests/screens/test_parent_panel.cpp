@@ -284,7 +284,7 @@ TEST(ParentSettingsFile, ItsOwnFileTheSaveKeepsItsFormat) {
     std::ifstream in(l.documents.path() / game::parentSettings::kFile);
     auto stored = nlohmann::json::parse(in);
     EXPECT_EQ(stored, nlohmann::json::parse(
-                          R"({"music":true,"soundEffects":true,"advertising":false,"breakReminderMinutes":45})"));
+                          R"({"music":true,"soundEffects":true,"advertising":false,"voices":true,"breakReminderMinutes":45})"));
 }
 
 TEST(ParentSettingsFile, MissingOrDamagedGivesTheDefaultsAndTheDamagedFileIsKeptAside) {
