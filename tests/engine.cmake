@@ -35,3 +35,10 @@ if(TARGET playshop)
     COMMAND ${CMAKE_COMMAND} -DPLAYSHOP=$<TARGET_FILE:playshop> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/flags-refused
             -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/refused_flags.cmake)
 endif()
+
+# Robustness checks of the real executable.
+if(TARGET playshop)
+  add_test(NAME window.without_display
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/robustness/without_display.sh $<TARGET_FILE:playshop>
+            ${CMAKE_CURRENT_BINARY_DIR}/without-display)
+endif()

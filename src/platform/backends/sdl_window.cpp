@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -212,6 +213,22 @@ struct GameWindow::Parts {
     }
 };
 
+namespace {
+
+// Without a display SDL falls back on a driver that draws nowhere: a window
+// there runs unseen until killed. Only a run that asked for it by name gets it.
+const char* withoutDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return "there is no video driver";
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return nullptr;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return nullptr;
+    return "there is no display (no DISPLAY or WAYLAND_DISPLAY here)";
+}
+
+}  // namespace
+
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
     : parts_(std::make_unique<Parts>(runtime, options)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -222,6 +239,12 @@ GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
         return;
     }
     parts_->videoStarted = true;
+    if (const char* why = withoutDisplay()) {
+        std::cerr << "cannot open a window: " << why
+                  << "; start it where there is a display, or drive it headless: "
+                     "playshop --headless --script FILE\n";
+        return;
+    }
     runtime.device.fullscreen = options.fullscreen;
     if (!openWindow(parts_->win, options)) {
         std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
