@@ -67,7 +67,8 @@ TEST(ScriptDriver, EveryCommandAnswersAtLeastOneLine) {
     const char* commands[] = {"wait 10",   "tap 5 5",      "down 5 5",   "move 6 6",  "up 6 6",     "drag 5 5 9 9 20 2",
                               "cancel",    "scene",        "find nothing_here",       "buttons",   "texts",
                               "alert",     "press Okay",   "save",       "sounds",    "urls",       "ads",
-                              "echo",      "echo a  b",    "layout menu/modes"};
+                              "echo",      "echo a  b",    "layout menu/modes", "cancel 3 4", "back",
+                              "suspend",   "resume",       "goto scene_gas"};
     for (const char* command : commands) {
         SCOPED_TRACE(command);
         Driven d;
