@@ -30,9 +30,11 @@ struct SdlGraphics::Holds {
     std::unordered_map<std::string, std::weak_ptr<const void>> live;
     uint64_t releases = 0;
 
+    // The entry goes even once the graphics are gone: its weak pointer keeps
+    // the token's control block, and with it the deleter holding these holds.
     void release(const std::string& path) {
-        if (!graphics) return;
         live.erase(path);
+        if (!graphics) return;
         ++releases;
         graphics->store_.drop(path);
     }
