@@ -53,6 +53,13 @@ public:
         }
     }
 
+    // The system took the touch away (the window went to the background).
+    void cancel() {
+        if (active_ == Source::None) return;
+        active_ = Source::None;
+        runtime_.touch(Phase::Cancelled, lastX_, lastY_);
+    }
+
 private:
     enum class Source { None, Mouse, Finger };
 
@@ -65,15 +72,6 @@ private:
         return {event.tfinger.x * kCanvasWidth, event.tfinger.y * kCanvasHeight};
     }
 
-public:
-    // The system took the touch away (the window went to the background).
-    void cancel() {
-        if (active_ == Source::None) return;
-        active_ = Source::None;
-        runtime_.touch(Phase::Cancelled, lastX_, lastY_);
-    }
-
-private:
     void begin(Source source, SDL_FingerID finger, Point p) {
         active_ = source;
         finger_ = finger;
