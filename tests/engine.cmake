@@ -41,4 +41,8 @@ if(TARGET playshop)
   add_test(NAME window.without_display
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/robustness/without_display.sh $<TARGET_FILE:playshop>
             ${CMAKE_CURRENT_BINARY_DIR}/without-display)
+  # A few dozen kills in the middle of saves; scripts/kill-test N for more.
+  add_test(NAME kill.saves
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/robustness/kill_test.sh $<TARGET_FILE:playshop> 30
+            ${CMAKE_CURRENT_BINARY_DIR}/kill-test)
 endif()
