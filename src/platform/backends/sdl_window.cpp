@@ -4,8 +4,10 @@
 #include "platform/backends/stage_renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -225,6 +227,16 @@ const char* withoutDisplay() {
     return "there is no display (no DISPLAY or WAYLAND_DISPLAY here)";
 }
 
+// The application icon, generated beside the resource folder: share/icons
+// beside share/playshop once installed. Without it the window keeps SDL's.
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& resources) {
+    auto file = resources / ".." / "icons" / "hicolor" / "64x64" / "apps" / "playshop.png";
+    SDL_Surface* icon = IMG_Load(file.string().c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
@@ -248,6 +260,7 @@ GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
         std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
         return;
     }
+    setWindowIcon(parts_->win.window, runtime.files.resources());
     auto* graphics = dynamic_cast<SdlGraphics*>(&runtime.graphics());
     if (!graphics) {
         parts_->ownGraphics = std::make_unique<SdlGraphics>(runtime.files.resources());
