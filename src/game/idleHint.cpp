@@ -95,6 +95,9 @@ void IdleHint::check() {
         if (!isShowing() || now->target.object != shownTarget_ || moved) {
             hand_.showPose(now->placement.pose);
             hand_.hand()->name = "idle_hand";
+            // Says on the stage what the hand points at (the script driver's
+            // find names a found object's parent).
+            if (auto* group = hand_.hand()->parent()) group->name = "idle_hint_" + now->target.object->name;
             shownTarget_ = now->target.object;
             shownAt_ = centre;
         }
