@@ -269,7 +269,8 @@ private:
 
 // Looks at every frame of a flow for where the idle hint's hand would stand
 // were the child to stop right then, and at the hand itself when it shows:
-// it must be whole on the canvas. Keeps what it pointed at on each screen.
+// it must be whole on the canvas, over at most a fifth of what it points at
+// and a third of any neighbour. Keeps what it pointed at on each screen.
 class IdleHandSweep {
 public:
     explicit IdleHandSweep(TestGame& g) : g_(g) {
@@ -296,6 +297,12 @@ private:
         if (auto probe = screen->idleHint()->probe()) {
             const auto& target = probe->target.object->name;
             pointedAt_[scene].insert(target);
+            const auto& p = probe->placement;
+            if ((p.targetCovered > game::kMostOfTargetCovered + 1e-9 ||
+                 p.neighbourCovered > game::kMostOfNeighbourCovered + 1e-9) &&
+                reported_.insert("cover " + scene + target).second)
+                ADD_FAILURE() << "on " << scene << " the hand for " << target << " would hide " << p.targetCovered
+                              << " of it and " << p.neighbourCovered << " of a neighbour";
             const auto& r = probe->placement.reach;
             if (!onCanvas(r) && reported_.insert(scene + target).second)
                 ADD_FAILURE() << "on " << scene << " the hand for " << target << " would reach " << r.xMin << ","

@@ -11,10 +11,12 @@ using platform::Point;
 
 namespace {
 
-// The picture (392 by 539 at scale 0.25) and its fingertip, from its
-// centre, upright (the finger points up).
-const Bounds kUprightHand{-49, -67.375, 49, 67.375};
-const Point kUprightTip{-16.5, -62.5};
+// The picture (392 by 539), its drawn part and its fingertip, from its
+// centre, upright (the finger points up), in picture pixels.
+const Bounds kPicture{-196, -269.5, 196, 269.5};
+const Bounds kDrawn{-158, -252, 150, 261};
+const Point kTip{-66, -250};
+const double kScales[] = {0.25, 0.2, 0.16, 0.13};
 // Between the fingertip at the far end of the poke and the target's edge.
 constexpr double kTipGap = 6;
 
@@ -37,8 +39,9 @@ HandPlacement measure(const HandPose& pose, const Bounds& target, const std::vec
     HandPlacement p;
     p.pose = pose;
     p.reach = handReach(pose);
-    p.targetCovered = coveredShare(target, p.reach);
-    for (const auto& n : neighbours) p.neighbourCovered = std::max(p.neighbourCovered, coveredShare(n, p.reach));
+    Bounds cover = handCover(pose);
+    p.targetCovered = coveredShare(target, cover);
+    for (const auto& n : neighbours) p.neighbourCovered = std::max(p.neighbourCovered, coveredShare(n, cover));
     const double e = 1e-6;
     p.whole = p.reach.xMin >= -e && p.reach.yMin >= -e && p.reach.xMax <= w + e && p.reach.yMax <= h + e;
     return p;
@@ -54,15 +57,16 @@ double strain(const HandPlacement& p) {
     return std::max(p.targetCovered / kMostOfTargetCovered, p.neighbourCovered / kMostOfNeighbourCovered);
 }
 
-HandPose poseFor(const Side& side, const Bounds& target, double aim, double gap) {
+HandPose poseFor(const Side& side, const Bounds& target, double aim, double gap, double scale) {
     // The fingertip at the far end of the poke, just off the target's side.
     Point far;
     if (side.towards.x < 0) far = {target.xMax + gap, target.yMin + aim * target.height()};
     if (side.towards.x > 0) far = {target.xMin - gap, target.yMin + aim * target.height()};
     if (side.towards.y < 0) far = {target.xMin + aim * target.width(), target.yMax + gap};
     if (side.towards.y > 0) far = {target.xMin + aim * target.width(), target.yMin - gap};
-    Point tip = Affine::rotate(side.rotation).apply(kUprightTip);
+    Point tip = (Affine::rotate(side.rotation) * Affine::scale(scale, scale)).apply(kTip);
     HandPose pose;
+    pose.scale = scale;
     pose.rotation = side.rotation;
     pose.pokeX = side.towards.x * kPokeDistance;
     pose.pokeY = side.towards.y * kPokeDistance;
@@ -83,12 +87,21 @@ HandPose ontoCanvas(HandPose pose, double w, double h) {
 
 }  // namespace
 
-Bounds handBox(double rotation) { return Affine::rotate(rotation).map(kUprightHand); }
+Bounds handBox(double rotation, double scale) {
+    return (Affine::rotate(rotation) * Affine::scale(scale, scale)).map(kPicture);
+}
 
-Bounds handReach(const HandPose& pose) {
-    Bounds atRest = shifted(handBox(pose.rotation), pose.x, pose.y);
+namespace {
+Bounds poked(const HandPose& pose, const Bounds& upright) {
+    Bounds atRest = shifted((Affine::rotate(pose.rotation) * Affine::scale(pose.scale, pose.scale)).map(upright),
+                            pose.x, pose.y);
     return atRest.united(shifted(atRest, pose.pokeX, pose.pokeY));
 }
+}  // namespace
+
+Bounds handReach(const HandPose& pose) { return poked(pose, kPicture); }
+
+Bounds handCover(const HandPose& pose) { return poked(pose, kDrawn); }
 
 double coveredShare(const Bounds& box, const Bounds& cover) {
     double whole = area(box);
@@ -101,27 +114,30 @@ double coveredShare(const Bounds& box, const Bounds& cover) {
 
 HandPlacement placeHand(const Bounds& target, const std::vector<Bounds>& neighbours, double w, double h) {
     std::vector<HandPlacement> tried;
-    for (const auto& side : kSides) {
-        for (double aim : kAims) {
-            double along = side.towards.x != 0 ? target.width() : target.height();
-            // Off the target first; into its edge only as far as a fifth allows.
-            for (double gap : {kTipGap, 0.0, -0.08 * along, -0.16 * along})
-                tried.push_back(measure(poseFor(side, target, aim, gap), target, neighbours, w, h));
+    for (double scale : kScales) {
+        size_t first = tried.size();
+        for (const auto& side : kSides) {
+            for (double aim : kAims) {
+                double along = side.towards.x != 0 ? target.width() : target.height();
+                // Off the target first; into its edge only as far as a fifth allows.
+                for (double gap : {kTipGap, 0.0, -0.08 * along, -0.16 * along})
+                    tried.push_back(measure(poseFor(side, target, aim, gap, scale), target, neighbours, w, h));
+            }
         }
+        // Of those that fit at this size, the one that hides least; between
+        // equals, the earlier side and aim.
+        const HandPlacement* best = nullptr;
+        double bestScore = 0;
+        for (size_t i = first; i < tried.size(); ++i) {
+            double score = tried[i].neighbourCovered + tried[i].targetCovered + 0.001 * double(i - first);
+            if (fits(tried[i]) && (!best || score < bestScore)) {
+                best = &tried[i];
+                bestScore = score;
+            }
+        }
+        if (best) return *best;
     }
-    // Of those that fit, the one that hides least; between equals, the
-    // earlier side and aim.
     const HandPlacement* best = nullptr;
-    double bestScore = 0;
-    int order = 0;
-    for (const auto& p : tried) {
-        double score = p.neighbourCovered + p.targetCovered + 0.001 * order++;
-        if (fits(p) && (!best || score < bestScore)) {
-            best = &p;
-            bestScore = score;
-        }
-    }
-    if (best) return *best;
     for (const auto& p : tried)
         if (p.whole && (!best || strain(p) < strain(*best))) best = &p;
     if (best) return *best;

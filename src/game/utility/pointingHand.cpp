@@ -31,6 +31,8 @@ void PointingHand::showAt(double x, double y) {
 
 void PointingHand::showPose(const HandPose& pose) {
     show(pose.x, pose.y, pose.rotation);
+    hand_->xScale = (style_.mirrored ? -1 : 1) * pose.scale;
+    hand_->yScale = pose.scale;
     poke(pose.x, pose.y, pose.pokeX, pose.pokeY);
 }
 
