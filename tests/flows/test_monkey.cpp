@@ -8,6 +8,8 @@
 // screen that was left, and no exception.
 #include "flow_support.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <chrono>
 #include <deque>
 #include <iostream>
@@ -98,7 +100,7 @@ public:
         coins_ = storedCredits();
         locks_ = storedLocks();
         double until = g_.rt.clock.now() + run_.gameMinutes * 60000;
-        while (g_.rt.clock.now() < until && !::testing::Test::HasFatalFailure()) {
+        while (g_.rt.clock.now() < until && !faulted()) {
             std::string before = g_.scene();
             try {
                 act();
@@ -109,18 +111,24 @@ public:
             }
             ++actions_;
             check(before);
-            if (::testing::Test::HasFailure()) {
+            if (faulted()) {
                 ADD_FAILURE() << describe(run_) << ", action " << actions_ << "\n" << history();
                 return;
             }
         }
     }
 
+    // A soak collects each child's failures apart, so that one child's fault
+    // ends that child's run only.
+    void reportInto(const ::testing::TestPartResultArray* intercepted) { intercepted_ = intercepted; }
+
     const std::set<std::string>& visited() const { return visited_; }
     const std::map<std::string, int>& coinEvents() const { return coinEvents_; }
     int actions() const { return actions_; }
 
 private:
+    bool faulted() const { return intercepted_ ? intercepted_->size() > 0 : ::testing::Test::HasFailure(); }
+
     // --- the child's moves -----------------------------------------------
 
     void act() {
@@ -602,6 +610,7 @@ private:
 
     TestGame& g_;
     Outing run_;
+    const ::testing::TestPartResultArray* intercepted_ = nullptr;
     std::mt19937 random_;
     int actions_ = 0;
     long long coins_ = 0;
@@ -617,8 +626,13 @@ private:
     std::deque<std::string> history_;
 };
 
-// Plays one child's run from the title screen; the screens it reached.
-std::set<std::string> letLoose(const Outing& run) {
+struct Loose {
+    std::set<std::string> screens;  // reached
+    int actions = 0;
+};
+
+// Plays one child's run from the title screen.
+Loose letLoose(const Outing& run, const ::testing::TestPartResultArray* intercepted = nullptr) {
     TestGameOptions options = realSizes(run.simulator);
     options.seed = run.seed;
     TestGame g(options);
@@ -632,6 +646,7 @@ std::set<std::string> letLoose(const Outing& run) {
 
     auto started = std::chrono::steady_clock::now();
     Child child(g, run);
+    child.reportInto(intercepted);
     child.play();
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
@@ -641,7 +656,7 @@ std::set<std::string> letLoose(const Outing& run) {
     for (auto& [what, count] : child.coinEvents()) coins.append(" ").append(std::to_string(count)).append(" ").append(what);
     std::cout << "[ monkey   ] " << describe(run) << ": " << child.actions() << " actions, " << int(wallMs)
               << " ms; coins by" << (coins.empty() ? " nothing" : coins) << "; reached" << screens << "\n";
-    return child.visited();
+    return {child.visited(), child.actions()};
 }
 
 // Some children start from the fresh save and press at random; some start
@@ -669,11 +684,50 @@ TEST(Monkey, ChildrenPressEverythingAndNothingBreaks) {
                            i % 5 == 0, i % 3 == 0 ? "" : kModes[size_t(i) % 4]});
     for (const Outing& run : all) {
         SCOPED_TRACE(describe(run));
-        auto screens = letLoose(run);
+        auto screens = letLoose(run).screens;
         reached.insert(screens.begin(), screens.end());
         if (HasFailure()) return;  // the first fault found is the one to read
     }
     for (auto& screen : kEveryScreen) EXPECT_TRUE(reached.count(screen)) << "no child reached " << screen;
+}
+
+// A long hunt: PLAYSHOP_SOAK_MINUTES=M lets children loose one after another
+// for M minutes of wall time (scripts/soak M), counting every fault and
+// going on after it; PLAYSHOP_SOAK_SEED picks the first child's seed.
+TEST(Monkey, Soak) {
+    const char* minutes = std::getenv("PLAYSHOP_SOAK_MINUTES");
+    if (!minutes) GTEST_SKIP() << "a soak runs with PLAYSHOP_SOAK_MINUTES set (scripts/soak MINUTES)";
+    const char* firstSeed = std::getenv("PLAYSHOP_SOAK_SEED");
+    auto until = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double, std::ratio<60>>(std::atof(minutes)));
+    long long actions = 0;
+    int children = 0, faults = 0;
+    std::set<std::string> reached;
+    for (uint32_t i = firstSeed ? uint32_t(std::atol(firstSeed)) : 5000; std::chrono::steady_clock::now() < until; ++i) {
+        const Outing run{i, 5, i % 3 == 0 ? -1 : 2000, i % 2 == 0, 0.3 + 0.1 * (i % 7), i % 5 == 0,
+                         i % 3 == 0 ? "" : kModes[i % 4]};
+        ::testing::TestPartResultArray results;
+        Loose loose;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            loose = letLoose(run, &results);
+        }
+        ++children;
+        actions += loose.actions;
+        reached.insert(loose.screens.begin(), loose.screens.end());
+        if (results.size() > 0) {
+            ++faults;
+            std::cout << "[ soak     ] fault " << faults << ", " << describe(run) << ":\n"
+                      << results.GetTestPartResult(0).message() << "\n";
+        }
+    }
+    std::string screens;
+    for (auto& s : reached) screens.append(" ").append(s, 6);
+    std::cout << "[ soak     ] " << children << " children, " << actions << " actions, " << faults << " faults; "
+              << reached.size() << " of " << kEveryScreen.size() << " screens reached:" << screens << "\n";
+    EXPECT_EQ(faults, 0);
 }
 
 }  // namespace
