@@ -176,7 +176,7 @@ TEST(IdleHint, SupermarketEveryStepFromTheModesToTheCard) {
     expectHandAfterIdling(g, isNamed("cc"), "the card");
 }
 
-TEST(IdleHint, QuickMartTheProductsThenTheCashier) {
+TEST(IdleHint, QuickMartTheProductsTheCashierAndItsRegister) {
     TestGame g(realSizes());
     Snapshots snap(g);
     PicturesOf kept(snap);
@@ -195,6 +195,13 @@ TEST(IdleHint, QuickMartTheProductsThenTheCashier) {
     for (size_t i = 0; i < 10; ++i) intoTheCart(g, products[i]);
     g.wait(1000);
     expectHandAfterIdling(g, isNamed("button_cashier"), "the cashier");
+
+    tap(g, "button_cashier");
+    ASSERT_TRUE(reaches(g, "scene_free_register", 1000));
+    g.wait(3100);
+    drag(g, shown(g, "bagged_item"), shown(g, "scanner"));
+    g.wait(900);
+    expectHandAfterIdling(g, isNamed("1"), "a digit key on the quick mart's register");
 }
 
 TEST(IdleHint, DrugstoreAnAisleThenTheRegister) {
