@@ -59,7 +59,7 @@ TEST(ContentDecodes, EveryPictureALayoutNamesDecodes) {
     for (const auto& p : pictures) {
         auto size = graphics.imageSize(p);
         EXPECT_TRUE(size && size->width > 0 && size->height > 0) << p;
-        EXPECT_TRUE(graphics.takePicture(p)) << p << " decodes";
+        EXPECT_TRUE(graphics.takePicture(p).surface) << p << " decodes";
     }
 }
 

@@ -5,6 +5,19 @@
 
 namespace platform {
 
+namespace {
+
+bool isOpaque(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 DecodedPicture decodePicture(const std::filesystem::path& file) {
     SurfacePtr loaded(IMG_Load(file.string().c_str()));
     if (!loaded) return {nullptr, IMG_GetError()};
@@ -12,7 +25,8 @@ DecodedPicture decodePicture(const std::filesystem::path& file) {
     // blits on their fast paths.
     SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!converted) return {nullptr, SDL_GetError()};
-    return {std::move(converted), ""};
+    bool opaque = isOpaque(*converted);
+    return {std::move(converted), "", opaque};
 }
 
 void prepareSdlForWorkers() { SDL_HasSSE2(); }

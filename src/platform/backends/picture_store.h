@@ -28,6 +28,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct DecodedPicture {
     SurfacePtr surface;
     std::string problem;
+    bool opaque = false;  // no pixel lets anything beneath show through
 };
 DecodedPicture decodePicture(const std::filesystem::path& file);
 

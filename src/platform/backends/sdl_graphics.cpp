@@ -76,13 +76,13 @@ uint64_t SdlGraphics::releases() const { return holds_->releases; }
 
 // The picture's pixels, handed over. One that exists but cannot be decoded
 // is reported once, naming the file.
-SurfacePtr SdlGraphics::takePicture(const std::string& path) {
+DecodedPicture SdlGraphics::takePicture(const std::string& path) {
     DecodedPicture picture = store_.take(path);
     if (!picture.surface && !problems_.count(path) && std::filesystem::is_regular_file(resources_ / path)) {
         problems_[path] = picture.problem.empty() ? "the decoder gave no reason" : picture.problem;
         std::cerr << "image " << path << " cannot be decoded: " << problems_[path] << " (shown as a placeholder)\n";
     }
-    return std::move(picture.surface);
+    return picture;
 }
 
 std::string SdlGraphics::imageProblem(const std::string& path) {

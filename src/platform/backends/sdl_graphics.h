@@ -41,7 +41,7 @@ public:
     // when it is missing or cannot be decoded. A picture whose header was good
     // but whose pixels cannot be decoded is reported here, once, naming the
     // file.
-    SurfacePtr takePicture(const std::string& path);
+    DecodedPicture takePicture(const std::string& path);
     // Whether an image still holds the picture.
     bool isHeld(const std::string& path) const;
     // Counts the pictures let go of, so a renderer sees when to look.

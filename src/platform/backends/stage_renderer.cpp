@@ -47,6 +47,7 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, SdlGraphics& graphics)
     : renderer_(renderer), graphics_(graphics) {}
 
 StageRenderer::~StageRenderer() {
+    if (cache_) SDL_DestroyTexture(cache_);
     for (auto& [path, entry] : images_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts_)
@@ -59,29 +60,152 @@ void StageRenderer::draw(const Stage& stage, const Affine& view) {
     view_ = view;
     rasterScale_ = std::sqrt(std::abs(view.a * view.d - view.b * view.c));
     if (rasterScale_ <= 0) rasterScale_ = 1;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    drawObject(*stage.root(), view_, 1);
-    drawObject(*stage.overlay(), view_, 1);
+    drawList_.clear();
+    collect(*stage.root(), view_, 1);
+    collect(*stage.overlay(), view_, 1);
+    // Nothing beneath the topmost opaque picture over the whole output shows.
+    size_t first = topmostCover();
+    size_t veil = lastVeil(first);
+    if (veil != drawList_.size() && drawCachedBelow(first, veil)) {
+        first = veil + 1;
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i < drawList_.size(); ++i) drawItem(drawList_[i]);
     flush();
     dropUnusedTexts();
 }
 
-void StageRenderer::drawObject(const DisplayObject& object, const Affine& parentTransform, double parentAlpha) {
+void StageRenderer::collect(const DisplayObject& object, const Affine& parentTransform, double parentAlpha) {
     if (!object.isVisible || object.isRemoved()) return;
     double alpha = parentAlpha * object.alpha;
     if (alpha <= 0) return;
     Affine m = parentTransform * object.localTransform();
-    switch (object.kind()) {
-        case Kind::Group:
-            for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, m, alpha);
-            break;
-        case Kind::Image: drawImage(static_cast<const Image&>(object), m, alpha); break;
-        case Kind::Rect: drawRect(static_cast<const Rect&>(object), m, alpha); break;
-        case Kind::Text: drawText(static_cast<const Text&>(object), m, alpha); break;
+    if (object.kind() == Kind::Group) {
+        for (const auto& child : static_cast<const Group&>(object).children()) collect(*child, m, alpha);
+        return;
     }
+    drawList_.push_back({&object, m, alpha});
+}
+
+void StageRenderer::drawItem(const Drawn& item) {
+    switch (item.object->kind()) {
+        case Kind::Group: break;
+        case Kind::Image: drawImage(static_cast<const Image&>(*item.object), item.m, item.alpha); break;
+        case Kind::Rect: drawRect(static_cast<const Rect&>(*item.object), item.m, item.alpha); break;
+        case Kind::Text: drawText(static_cast<const Text&>(*item.object), item.m, item.alpha); break;
+    }
+}
+
+// Whether the item is drawn upright over every pixel of the output, and
+// (with opaque) hides all beneath it.
+bool StageRenderer::coversOutput(const Drawn& item, bool opaque) {
+    if (item.m.b != 0 || item.m.c != 0) return false;
+    auto box = item.object->localBox();
+    if (!box) return false;
+    Point a = item.m.apply({box->xMin, box->yMin}), b = item.m.apply({box->xMax, box->yMax});
+    if (std::min(a.x, b.x) > 0 || std::min(a.y, b.y) > 0 || std::max(a.x, b.x) < outputWidth_ ||
+        std::max(a.y, b.y) < outputHeight_)
+        return false;
+    if (!opaque) return true;
+    return item.alpha >= 1 && item.object->fill.a >= 1;
+}
+
+size_t StageRenderer::topmostCover() {
+    for (size_t i = drawList_.size(); i-- > 0;) {
+        const Drawn& item = drawList_[i];
+        switch (item.object->kind()) {
+            case Kind::Rect:
+                if (coversOutput(item, true)) return i;
+                break;
+            case Kind::Image: {
+                const auto& image = static_cast<const Image&>(*item.object);
+                if (image.missing || !coversOutput(item, true)) break;
+                const ImageEntry& entry = imageEntry(image.filename);
+                if (entry.texture && entry.opaque) return i;
+                break;
+            }
+            default: break;
+        }
+    }
+    return 0;
+}
+
+// The topmost translucent rectangle over the whole output at or above from;
+// the size of the list when there is none.
+size_t StageRenderer::lastVeil(size_t from) {
+    for (size_t i = drawList_.size(); i-- > from;) {
+        const Drawn& item = drawList_[i];
+        if (item.object->kind() == Kind::Rect && coversOutput(item, false) && !coversOutput(item, true)) return i;
+    }
+    return drawList_.size();
+}
+
+// What decides how the items from..to draw: each one's object, transform,
+// alpha, tint and picture.
+std::vector<double> StageRenderer::signature(size_t from, size_t to) {
+    std::vector<double> out;
+    for (size_t i = from; i <= to; ++i) {
+        const Drawn& item = drawList_[i];
+        const DisplayObject& o = *item.object;
+        double picture = 0;
+        if (o.kind() == Kind::Image) {
+            const auto& image = static_cast<const Image&>(o);
+            picture = image.missing ? -1 : double(reinterpret_cast<uintptr_t>(imageTexture(image.filename)));
+        } else if (o.kind() == Kind::Text) {
+            const auto& text = static_cast<const Text&>(o);
+            picture = double(std::hash<std::string>{}(text.text + '\n' + text.font + '\n' + text.align));
+        }
+        out.insert(out.end(), {double(reinterpret_cast<uintptr_t>(&o)), item.m.a, item.m.b, item.m.c, item.m.d,
+                               item.m.e, item.m.f, item.alpha, o.fill.r, o.fill.g, o.fill.b, o.fill.a, o.width(),
+                               o.height(), o.anchorX, o.anchorY, picture});
+    }
+    return out;
+}
+
+// Draws the items from..veil once into a texture of the output's size while
+// they stay the same from frame to frame, and that texture in their place:
+// a dimmed collage behind a panel costs one copy a frame. False (nothing
+// drawn) while they change.
+bool StageRenderer::drawCachedBelow(size_t from, size_t veil) {
+    std::vector<double> now = signature(from, veil);
+    bool steady = now == lastSignature_;
+    lastSignature_ = now;
+    if (!steady) {
+        cacheValid_ = false;
+        return false;
+    }
+    if (!cacheValid_ || now != cacheSignature_) {
+        if (cache_) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(cache_, nullptr, nullptr, &w, &h);
+            if (w != outputWidth_ || h != outputHeight_) {
+                SDL_DestroyTexture(cache_);
+                cache_ = nullptr;
+            }
+        }
+        if (!cache_) {
+            cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_,
+                                       outputHeight_);
+            if (!cache_) return false;
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        }
+        if (SDL_SetRenderTarget(renderer_, cache_) != 0) return false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (size_t i = from; i <= veil; ++i) drawItem(drawList_[i]);
+        flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        cacheSignature_ = std::move(now);
+        cacheValid_ = true;
+    }
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    return true;
 }
 
 void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
@@ -190,23 +314,23 @@ void StageRenderer::flush() {
     indices_.clear();
 }
 
-SDL_Texture* StageRenderer::imageTexture(const std::string& path) {
+StageRenderer::ImageEntry& StageRenderer::imageEntry(const std::string& path) {
     auto found = images_.find(path);
-    if (found == images_.end()) found = images_.emplace(path, ImageEntry{makeImageTexture(path), 0}).first;
+    if (found == images_.end()) found = images_.emplace(path, makeImageTexture(path)).first;
     found->second.lastUsed = frame_;
-    return found->second.texture;
+    return found->second;
 }
 
 // The texture is all that is kept of the decoded picture.
-SDL_Texture* StageRenderer::makeImageTexture(const std::string& path) {
-    SurfacePtr surface = graphics_.takePicture(path);
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+StageRenderer::ImageEntry StageRenderer::makeImageTexture(const std::string& path) {
+    DecodedPicture picture = graphics_.takePicture(path);
+    if (!picture.surface) return {};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.surface.get());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    return texture;
+    return {texture, frame_, picture.opaque};
 }
 
 void StageRenderer::uploadReady(double budgetMs) {
@@ -215,7 +339,7 @@ void StageRenderer::uploadReady(double budgetMs) {
     for (const auto& path : graphics_.readyPictures()) {
         if (double(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) return;
         if (!images_.count(path) && graphics_.isHeld(path))
-            images_.emplace(path, ImageEntry{makeImageTexture(path), frame_});
+            images_.emplace(path, makeImageTexture(path));
     }
 }
 

@@ -41,7 +41,20 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    void drawObject(const DisplayObject& object, const Affine& parentTransform, double parentAlpha);
+    // A shown picture, rectangle or text with where and how it is drawn.
+    struct Drawn {
+        const DisplayObject* object;
+        Affine m;
+        double alpha;
+    };
+
+    void collect(const DisplayObject& object, const Affine& parentTransform, double parentAlpha);
+    void drawItem(const Drawn& item);
+    bool coversOutput(const Drawn& item, bool opaque);
+    size_t topmostCover();
+    size_t lastVeil(size_t from);
+    bool drawCachedBelow(size_t from, size_t veil);
+    std::vector<double> signature(size_t from, size_t to);
     void drawImage(const Image& image, const Affine& m, double alpha);
     void drawRect(const Rect& rect, const Affine& m, double alpha);
     void drawText(const Text& text, const Affine& m, double alpha);
@@ -58,10 +71,12 @@ private:
     struct ImageEntry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        bool opaque = false;
     };
 
-    SDL_Texture* imageTexture(const std::string& path);
-    SDL_Texture* makeImageTexture(const std::string& path);
+    ImageEntry& imageEntry(const std::string& path);
+    SDL_Texture* imageTexture(const std::string& path) { return imageEntry(path).texture; }
+    ImageEntry makeImageTexture(const std::string& path);
     void dropReleasedImages();
     const TextEntry* textTexture(const Text& text, int pixelSize, int wrapWidth);
     void dropUnusedTexts();
@@ -75,6 +90,14 @@ private:
     std::unordered_map<std::string, ImageEntry> images_;
     uint64_t releasesSeen_ = 0;
     std::unordered_map<size_t, TextEntry> texts_;  // by a hash of the content
+
+    std::vector<Drawn> drawList_;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    // What lies beneath a veil (a translucent layer over the whole output),
+    // drawn once while it stays as it is.
+    SDL_Texture* cache_ = nullptr;
+    std::vector<double> cacheSignature_, lastSignature_;
+    bool cacheValid_ = false;
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
