@@ -19,7 +19,9 @@ Game::Game(platform::Runtime& runtime, Settings s)
       eventManager(runtime.bus),
       soundManager(runtime.bus, runtime.audio(), runtime.random, state),
       adService(runtime, settings, parents),
-      breakReminder(*this) {}
+      breakReminder(*this) {
+    fileParsing.onWriteFailed = [this](const std::string&, const std::string& why) { tellProgressCannotBeSaved(why); };
+}
 
 Game::~Game() {
     // The screen goes first: its destroy still talks to the registry.
@@ -81,6 +83,16 @@ void Game::changeScene(const std::string& name, const platform::Fields& params) 
     auto failed = std::exchange(unbuilt_, outer);
     // A screen that moved on by itself left nobody stuck.
     if (failed && rt.composer.currentName() == name) goBackFrom(name, failed->file, failed->problem);
+}
+
+// Once a launch, the grown-ups learn in the game that nothing sticks on this
+// device; the console says why at every failed write.
+void Game::tellProgressCannotBeSaved(const std::string& why) {
+    if (std::exchange(toldProgressCannotBeSaved_, true)) return;
+    std::cerr << "progress cannot be saved on this device: " << why << " in " << rt.files.documents().string()
+              << "; the player is told once\n";
+    rt.alerts.show({"Cannot Save", "Progress cannot be saved on this device, so coins and shops will not be kept.",
+                    {"Okay"}});
 }
 
 void Game::layoutFailed(const std::string& file, const std::string& problem) {

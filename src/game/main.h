@@ -63,6 +63,8 @@ private:
     void registerScenes();
     void applyParentSettings(const ParentSettings& before, bool everySwitch);
     void onLifecycle(const platform::Event& e);
+    void tellProgressCannotBeSaved(const std::string& why);
+    bool toldProgressCannotBeSaved_ = false;
     void goBackFrom(const std::string& name, const std::string& file, const std::string& problem);
     platform::Listener lifecycleListener_;
     bool started_ = false;

@@ -1,6 +1,8 @@
 #include "files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -66,30 +68,39 @@ bool Files::exists(const std::string& name, Folder folder) const {
     return fs::is_regular_file(path(name, folder), ec);
 }
 
-bool Files::writeAtomic(const std::string& name, const std::string& content) const {
+bool Files::writeAtomic(const std::string& name, const std::string& content, std::string* why) const {
+    auto fail = [&](const std::string& step) {
+        if (why) *why = step + ": " + std::strerror(errno);
+        return false;
+    };
     fs::path target = path(name, Folder::Documents);
-    if (target.empty()) return false;
+    if (target.empty()) {
+        if (why) *why = "the name leads outside the documents folder";
+        return false;
+    }
     fs::path temp = temporaryFor(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create " + temp.filename().string());
     const char* data = content.data();
     size_t left = content.size();
-    bool ok = true;
+    std::string failed;
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
         if (n <= 0) {
-            ok = false;
+            failed = "cannot write " + temp.filename().string();
             break;
         }
         data += n;
         left -= size_t(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (failed.empty() && ::fsync(fd) != 0) failed = "cannot flush " + temp.filename().string();
+    if (::close(fd) != 0 && failed.empty()) failed = "cannot close " + temp.filename().string();
+    if (failed.empty() && std::rename(temp.c_str(), target.c_str()) != 0) failed = "cannot rename it to " + name;
+    if (!failed.empty()) {
+        int error = errno;
         ::unlink(temp.c_str());
-        return false;
+        errno = error;
+        return fail(failed);
     }
     // The rename itself only lasts a power cut once the folder is on disk too.
     int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);

@@ -30,7 +30,8 @@ public:
     // Replaces the file in the documents folder atomically: a temporary file
     // in the same folder, flushed to disk, then renamed over the old one. On
     // failure the old file stays as it was and false is returned.
-    bool writeAtomic(const std::string& name, const std::string& content) const;
+    // why, when given, says what stopped a failed write.
+    bool writeAtomic(const std::string& name, const std::string& content, std::string* why = nullptr) const;
     bool remove(const std::string& name, Folder folder) const;
     // Removes the temporary file a write of name left behind when it was cut
     // short (the game killed between the write and the rename); the file

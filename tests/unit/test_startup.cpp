@@ -65,6 +65,35 @@ TEST(StartUp, AStaleTemporaryFileOfTheSaveIsTidiedAndTheSaveKept) {
     EXPECT_NE(log.find("userShopData.json: removed the temporary file"), std::string::npos) << log;
 }
 
+// Where nothing can be written (a folder stands where the temporary file
+// goes, which stops even an administrator), the grown-ups are told once a
+// launch, in the game, and standard error says why at every failed write.
+TEST(StartUp, ProgressThatCannotBeSavedIsToldOnceALaunch) {
+    for (bool saveExists : {false, true}) {
+        SCOPED_TRACE(saveExists ? "an old save that can no longer be replaced" : "no save yet");
+        TempDir docs;
+        if (saveExists) std::ofstream(docs.path() / game::FileParsing::kSaveFile) << R"({"credits": 400})";
+        std::filesystem::create_directories(docs.path() / (std::string(game::FileParsing::kSaveFile) + ".tmp") / "x");
+        TestGame g({}, &docs.path());
+        testing::internal::CaptureStderr();
+        g.start();
+        auto& store = g.game.fileParsing;
+        auto record = store.getUserData();
+        record["credits"] = 600;
+        EXPECT_FALSE(store.saveShopData(record));
+        ASSERT_NE(g.rt.alerts.current(), nullptr);
+        EXPECT_EQ(g.rt.alerts.current()->title, "Cannot Save");
+        EXPECT_EQ(g.rt.alerts.count(), 1u);
+        EXPECT_TRUE(g.rt.alerts.press("Okay"));
+        EXPECT_FALSE(store.saveShopData(record));
+        EXPECT_EQ(g.rt.alerts.count(), 0u) << "once a launch";
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("progress cannot be saved on this device: cannot create userShopData.json.tmp: Is a directory"),
+                  std::string::npos)
+            << log;
+    }
+}
+
 TEST(StartUp, MusicIsAudibleAfterARelaunchEvenIfMutedBefore) {
     TestGame g;
     g.start();

@@ -140,9 +140,11 @@ std::optional<Json> FileParsing::loadData(const std::string& name, platform::Fol
 }
 
 bool FileParsing::saveData(const Json& value, const std::string& name) const {
-    if (files_.writeAtomic(name, value.dump())) return true;
-    std::cerr << "could not write " << name << " in " << files_.documents().string()
-              << "; the previous file is unchanged\n";
+    std::string why;
+    if (files_.writeAtomic(name, value.dump(), &why)) return true;
+    std::cerr << "could not write " << name << " in " << files_.documents().string() << " (" << why
+              << "); the previous file is unchanged\n";
+    if (onWriteFailed) onWriteFailed(name, why);
     return false;
 }
 

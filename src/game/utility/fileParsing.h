@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ public:
     bool getIfFileExists(const std::string& name, platform::Folder folder) const;
 
     static Json freshRecord();
+
+    // Told of every write that failed (the file's name, and why).
+    std::function<void(const std::string& name, const std::string& why)> onWriteFailed;
 
     // Deeper than this a file is refused as damaged: writing such a value
     // back, or printing it, would recurse once per level.
