@@ -92,7 +92,9 @@ TEST(ModeSelect, AnUnlockThatCannotBeSavedDidNotHappen) {
     std::filesystem::create_directories(g.documents() / "userShopData.json.tmp" / "blocked");
     tapOn(g, "drug");
     tapOn(g, "unlock_drug");
-    EXPECT_FALSE(g.rt.alerts.current()) << "no \"Game Unlocked!\" for a purchase that was not kept";
+    // The one alert is the grown-ups' word that nothing can be saved here.
+    ASSERT_EQ(g.rt.alerts.count(), 1u) << "no \"Game Unlocked!\" for a purchase that was not kept";
+    EXPECT_EQ(g.rt.alerts.current()->title, "Cannot Save");
     EXPECT_EQ(save(g), before);
     EXPECT_TRUE(isShown(g, "prompt_drug")) << "the prompt stays open";
     EXPECT_EQ(textOf(g, "coin_counter"), "1500");
