@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace automation {
 
@@ -136,8 +138,16 @@ bool parseDecimal(std::string_view word, double& out) {
     }
     if (whole == 0 || i != digits.size()) return false;
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (status != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v)) return false;
+#else
+    // A standard library without decimal from_chars (the web build's): the
+    // classic locale reads the same digits the same way.
+    std::istringstream in{std::string(digits)};
+    in.imbue(std::locale::classic());
+    if (!(in >> v) || !std::isfinite(v)) return false;
+#endif
     out = negative ? -v : v;
     return true;
 }

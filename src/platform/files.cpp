@@ -108,6 +108,7 @@ bool Files::writeAtomic(const std::string& name, const std::string& content, std
         ::fsync(dir);
         ::close(dir);
     }
+    changed();
     return true;
 }
 
@@ -122,7 +123,9 @@ bool Files::removeStaleTemporary(const std::string& name) const {
 
 bool Files::remove(const std::string& name, Folder folder) const {
     std::error_code ec;
-    return fs::remove(path(name, folder), ec);
+    bool removed = fs::remove(path(name, folder), ec);
+    if (removed && folder == Folder::Documents) changed();
+    return removed;
 }
 
 std::optional<std::string> Files::setAside(const std::string& name, const std::string& suffix) const {
@@ -132,6 +135,7 @@ std::optional<std::string> Files::setAside(const std::string& name, const std::s
         if (fs::exists(path(candidate, Folder::Documents), ec)) continue;
         fs::rename(path(name, Folder::Documents), path(candidate, Folder::Documents), ec);
         if (ec) return std::nullopt;
+        changed();
         return candidate;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,15 @@ public:
     // The user's data folder for the game (created when missing).
     static std::filesystem::path defaultDocuments();
 
+    // Called after every change of the documents folder (a write, a removal,
+    // a file set aside), for storage that must be told to keep it.
+    std::function<void()> onDocumentsChanged;
+
 private:
+    void changed() const {
+        if (onDocumentsChanged) onDocumentsChanged();
+    }
+
     struct Refused;
     std::filesystem::path resources_;
     std::filesystem::path documents_;

@@ -1,4 +1,6 @@
 # How long the process has been running, for the start-up report.
-target_sources(platform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/backends/process_clock.cpp
-)
+if(NOT EMSCRIPTEN)
+  target_sources(platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/backends/process_clock.cpp
+  )
+endif()

@@ -50,6 +50,21 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// A long sound is opened as a stream, a short one decoded whole.
+void decodeFile(const std::string& file, bool streamed, Mix_Chunk*& chunk, Mix_Music*& music) {
+    if (streamed) {
+        music = Mix_LoadMUS(file.c_str());
+    } else if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
+        // Closed here: the mixer does not close the file itself on every failure.
+        chunk = Mix_LoadWAV_RW(source, 0);
+        SDL_RWclose(source);
+    }
+}
+
+}  // namespace
+
 // The loader decodes one file after another, streams first (they are
 // quick to open and the title's music wants one at once). The mixer sets up
 // a format's decoder the first time it meets the format, which is not safe to
@@ -67,13 +82,7 @@ void MixerAudio::loadOnThread() {
         lock.unlock();
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
-        if (streamed) {
-            music = Mix_LoadMUS(file.c_str());
-        } else if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
-            // Closed here: the mixer does not close the file itself on every failure.
-            chunk = Mix_LoadWAV_RW(source, 0);
-            SDL_RWclose(source);
-        }
+        decodeFile(file, streamed, chunk, music);
         lock.lock();
         s.chunk = chunk;
         s.music = music;
@@ -100,10 +109,18 @@ SoundId MixerAudio::load(const std::string& path) {
             toLoad_.push_front(id);
         else
             toLoad_.push_back(id);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A page without threads decodes here and now.
+        toLoad_.clear();
+        Sound& s = sounds_.back();
+        decodeFile(s.file, s.streamed, s.chunk, s.music);
+        s.loaded = true;
+#else
         if (!loader_.joinable()) {
             prepareSdlForWorkers();
             loader_ = std::thread([this] { loadOnThread(); });
         }
+#endif
     }
     wake_.notify_one();
     return id;

@@ -21,7 +21,12 @@ std::vector<Result> loadInParallel(size_t count, const std::function<Result(size
     auto worker = [&] {
         for (size_t i = next++; i < count; i = next++) results[i] = job(i);
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads loads on its own thread.
+    size_t threads = 1;
+#else
     size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+#endif
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
         pool.emplace_back([&] {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,7 +22,7 @@ namespace {
 // the game resumes where it was.
 constexpr double kMaxFrameMs = 100;
 // How long a suspended window sleeps between looks at its events.
-constexpr int kSuspendedWaitMs = 100;
+[[maybe_unused]] constexpr int kSuspendedWaitMs = 100;
 
 // The one touch: the mouse or a single finger, whichever began first.
 class TouchMapper {
@@ -201,8 +202,11 @@ struct GameWindow::Parts {
     std::unique_ptr<SdlGraphics> ownGraphics;
     std::unique_ptr<StageRenderer> stageRenderer;
     std::unique_ptr<TouchMapper> touches;
+    std::vector<SDL_Event> heldTouches;
     FrameTimes times;
     double carried = 0;  // real time not yet stepped, with wholeFrameSteps
+
+    bool holding() const { return options.holdTouches && options.holdTouches(); }
 
     Parts(Runtime& rt, const WindowOptions& o) : runtime(rt), options(o) {}
     ~Parts() {
@@ -292,17 +296,31 @@ bool GameWindow::frame(double ms) {
                 break;
             case SDL_APP_DIDENTERFOREGROUND: p.runtime.lifecycle("applicationResume"); break;
             case SDL_KEYDOWN: handleKey(event.key, p.win.window, p.runtime); break;
-            case SDL_WINDOWEVENT: handleWindowChange(event.window, *p.touches, p.runtime); break;
-            default: p.touches->handle(event, p.win.window); break;
+            case SDL_WINDOWEVENT:
+                if (p.options.suspendWhenHidden) handleWindowChange(event.window, *p.touches, p.runtime);
+                break;
+            default:
+                if (!p.heldTouches.empty() || p.holding())
+                    p.heldTouches.push_back(event);
+                else
+                    p.touches->handle(event, p.win.window);
+                break;
         }
     }
     if (!running) return false;
+    if (!p.heldTouches.empty() && !p.holding()) {
+        for (const SDL_Event& held : p.heldTouches) p.touches->handle(held, p.win.window);
+        p.heldTouches.clear();
+    }
 
     if (p.runtime.suspended()) {
         // Nothing moves and nothing is drawn; the clock holds until the
         // window comes back.
         bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
+#ifndef __EMSCRIPTEN__
+        // (A page cannot sleep: its frames simply keep coming.)
         SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
+#endif
         p.times = {};
         p.times.suspended = true;
         return goOn;

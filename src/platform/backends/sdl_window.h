@@ -25,6 +25,12 @@ struct WindowOptions {
     std::function<bool(Runtime&)> onFrame;
     // Called every frame right after it was presented.
     std::function<void(Runtime&)> onPresented;
+    // While this says true, touches wait (in order) instead of reaching the
+    // game; for content that is still arriving.
+    std::function<bool()> holdTouches;
+    // Whether a minimised or hidden window suspends the game. Off where the
+    // surroundings say so themselves (a web page tells when it is hidden).
+    bool suspendWhenHidden = true;
 };
 
 // How long the parts of the last frame took, in milliseconds of real time.

@@ -1,0 +1,363 @@
+#!/usr/bin/env node
+// The web build in a real browser: headless Chromium against build/web served
+// on 127.0.0.1 by scripts/serve-web. It plays by DevTools touches from the
+// title into mode select and a department, checks sound, saving, reloading, a
+// damaged save, the grown-ups' gate and the link out, suspend and resume,
+// offline play, the canvas's shape at a phone's and a tablet's size, and runs
+// every script of tests/scripts in the page, comparing its answers with the
+// desktop build's for the same script and seed.
+//
+//   node tests/web/browser_test.js [--site build/web] [--desktop build/release/playshop]
+//                                  [--out build/web-test] [--chromium /usr/bin/chromium]
+'use strict';
+
+const { spawn, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const options = {
+  site: path.join(root, 'build', 'web'),
+  desktop: path.join(root, 'build', 'release', 'playshop'),
+  out: path.join(root, 'build', 'web-test'),
+  chromium: '/usr/bin/chromium',
+};
+for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+
+const W = 1136, H = 768;
+const failures = [];
+let checks = 0;
+function check(ok, what) {
+  checks++;
+  if (!ok) {
+    failures.push(what);
+    console.log('FAIL ' + what);
+  }
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- The server ------------------------------------------------------------
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'scripts', 'serve-web'), '--port', '0', '--quiet',
+      '--root', options.site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (data) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+// --- The page --------------------------------------------------------------
+const pageErrors = [];
+function watch(page, label) {
+  page.on('pageerror', (e) => pageErrors.push(label + ': ' + e.message));
+  page.on('console', (m) => {
+    const text = m.text();
+    // The game's own lines that mean something is wrong with its content.
+    if (m.type() === 'error' || /does not exist|cannot be decoded|missing image|Aborted|cannot read/.test(text))
+      pageErrors.push(label + ': ' + text);
+  });
+}
+
+async function load(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.playshop && window.playshop.state.firstFrameMs !== null, { timeout: 60000 });
+  await page.waitForFunction(() => window.playshop.state.contentReady, { timeout: 60000 });
+}
+
+const ask = (page, line) => page.evaluate((l) => window.playshop.ask(l), line);
+async function scene(page) { return (await ask(page, 'scene')).trim().replace(/^scene /, ''); }
+async function saved(page) {
+  const line = (await ask(page, 'save')).trim();
+  return line === 'save none' ? null : JSON.parse(line.replace(/^save /, ''));
+}
+// Waits until the screen shows, then as long as its entrance takes.
+async function reaches(page, name, ms = 5000) {
+  for (let t = 0; t < ms; t += 50) {
+    if ((await scene(page)) === name) {
+      await sleep(1000);
+      return true;
+    }
+    await sleep(50);
+  }
+  return false;
+}
+async function persisted(page) {
+  await page.waitForFunction(() => !window.Module.playshopPersisting(), { timeout: 10000 });
+}
+
+// Canvas units to the page's CSS pixels.
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + x * r.width / W, y: r.top + y * r.height / H };
+}
+async function touch(session, page, type, points) {
+  const touchPoints = [];
+  for (const [x, y, id] of points) {
+    const p = await toPage(page, x, y);
+    touchPoints.push({ x: p.x, y: p.y, id: id || 0 });
+  }
+  await session.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+async function tap(session, page, x, y) {
+  await touch(session, page, 'touchStart', [[x, y]]);
+  await sleep(60);
+  await touch(session, page, 'touchEnd', []);
+  await sleep(250);
+}
+// The middle of the first shown object of that name.
+async function middleOf(page, name) {
+  const line = (await ask(page, 'find ' + name)).split('\n').find((l) => l.startsWith('found ') && / visible/.test(l));
+  if (!line) return null;
+  const [, , , , x0, y0, x1, y1] = line.split(' ');
+  return [(Number(x0) + Number(x1)) / 2, (Number(y0) + Number(y1)) / 2];
+}
+
+async function shot(page, name) {
+  fs.mkdirSync(options.out, { recursive: true });
+  await page.screenshot({ path: path.join(options.out, name + '.png') });
+}
+
+// --- The desktop's answers -------------------------------------------------
+function desktopAnswers(script) {
+  const docs = fs.mkdtempSync(path.join(os.tmpdir(), 'playshop-desktop-'));
+  const run = spawnSync(options.desktop, ['--headless', '--seed', '1', '--ads', 'none', '--documents', docs,
+    '--script', script], { encoding: 'utf8' });
+  fs.rmSync(docs, { recursive: true, force: true });
+  return { status: run.status, answers: run.stdout };
+}
+
+const WORDS = { one: 1, two: 2, three: 3, four: 4, five: 5, six: 6, seven: 7, eight: 8, nine: 9 };
+
+async function main() {
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'playshop-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic', '--mute-audio',
+    // As on a phone: no sound before a gesture.
+    '--autoplay-policy=document-user-activation-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: options.chromium, headless: true, userDataDir: profile,
+    args, defaultViewport: null });
+  const figures = {};
+  try {
+    const page = (await browser.pages())[0] || (await browser.newPage());
+    watch(page, 'page');
+    await page.setViewport({ width: 1180, height: 820, hasTouch: true, isMobile: true });
+    const session = await page.createCDPSession();
+
+    // The title, and what reached the page before its first frame and in all.
+    const started = Date.now();
+    await load(page, url + '?ads=none&seed=1');
+    figures.loadedMs = Date.now() - started;
+    const bytes = await page.evaluate(() => {
+      const first = window.playshop.state.firstFrameAt;
+      const nav = performance.getEntriesByType('navigation')[0];
+      const all = [nav].concat(performance.getEntriesByType('resource'));
+      const sum = (list) => list.reduce((n, e) => n + (e.transferSize || 0), 0);
+      return { beforeTitle: sum(all.filter((e) => e.responseEnd <= first)), all: sum(all),
+        firstFrameMs: window.playshop.state.firstFrameMs };
+    });
+    Object.assign(figures, bytes);
+    console.log(`title after ${bytes.firstFrameMs.toFixed(0)} ms; ${(bytes.beforeTitle / 1e6).toFixed(2)} MB before it, ${(bytes.all / 1e6).toFixed(2)} MB in all`);
+    check(bytes.beforeTitle > 0 && bytes.beforeTitle <= 3e6, 'at most 3 MB before the title (' + bytes.beforeTitle + ')');
+    check(bytes.all <= 10e6, 'at most 10 MB in all (' + bytes.all + ')');
+    check((await scene(page)) === 'scene_menu', 'the title shows');
+    await shot(page, 'tablet-title');
+
+    // The canvas keeps the game's shape, centred in the viewport.
+    for (const [w, h] of [[1180, 820], [844, 390], [390, 844]]) {
+      await page.setViewport({ width: w, height: h, hasTouch: true, isMobile: true });
+      await sleep(150);
+      const r = await page.evaluate(() => {
+        const b = document.getElementById('canvas').getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height };
+      });
+      const fits = Math.abs(r.width / r.height - W / H) < 0.01 && r.width <= w && r.height <= h &&
+        (Math.abs(r.width - w) <= 1 || Math.abs(r.height - h) <= 1) &&
+        Math.abs(r.left * 2 + r.width - w) <= 2 && Math.abs(r.top * 2 + r.height - h) <= 2;
+      check(fits, `the canvas fills ${w}x${h} at 1136:768 (${JSON.stringify(r)})`);
+    }
+    await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    await sleep(300);
+    await shot(page, 'phone-title');
+    await page.setViewport({ width: 1180, height: 820, hasTouch: true, isMobile: true });
+    await sleep(300);
+
+    // No scrolling, zooming, selection or menu on the game.
+    const guarded = await page.evaluate(() => {
+      const ev = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      const menuStopped = !document.getElementById('canvas').dispatchEvent(ev);
+      return { menuStopped, touchAction: getComputedStyle(document.body).touchAction,
+        select: getComputedStyle(document.body).userSelect || getComputedStyle(document.body).webkitUserSelect };
+    });
+    check(guarded.menuStopped && guarded.touchAction === 'none' && guarded.select === 'none',
+      'no context menu, touch gestures or selection (' + JSON.stringify(guarded) + ')');
+
+    // Sound waits for the first touch; the touch plays the game too.
+    // (Headless Chromium lets sound start without a gesture; a phone does not.)
+    figures.soundBeforeTouch = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const play = await middleOf(page, 'button_play');
+    await tap(session, page, play[0], play[1]);
+    check(await reaches(page, 'scene_modes'), 'a touch on play opens mode select');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(() => {});
+    check((await page.evaluate(() => Module.SDL2.audioContext.state)) === 'running', 'the first touch starts the sound');
+    await shot(page, 'tablet-modes');
+
+    // A second finger is ignored: the first, on nothing, keeps the touch.
+    await touch(session, page, 'touchStart', [[568, 700, 1]]);
+    await touch(session, page, 'touchStart', [[568, 700, 1], [163, 440, 2]]);
+    await touch(session, page, 'touchMove', [[568, 700, 1]]);
+    await touch(session, page, 'touchEnd', []);
+    await sleep(400);
+    check((await scene(page)) === 'scene_modes', 'a second finger on the supermarket does not press it');
+
+    await tap(session, page, 163, 440);
+    check(await reaches(page, 'scene_supermarket_modes'), 'the supermarket opens its departments');
+    const department = (await ask(page, 'buttons')).split('\n').find((l) => / level_hit /.test(l));
+    check(!!department, 'a department button shows');
+    if (department) {
+      const [, , , , , x0, y0, x1, y1] = department.split(' ');
+      await tap(session, page, (Number(x0) + Number(x1)) / 2, (Number(y0) + Number(y1)) / 2);
+      const opened = await reaches(page, 'scene_restock');
+      check(opened, 'a department opens (' + department + ')');
+      await sleep(800);
+      await shot(page, 'tablet-department');
+    }
+
+    // The page hidden is the game's suspend: no frames, the sound paused.
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await sleep(100);
+    const framesHidden = await page.evaluate(() => window.playshop.state.frames);
+    await sleep(400);
+    const hidden = await page.evaluate(() => ({ frames: window.playshop.state.frames, audio: Module.SDL2.audioContext.state }));
+    check(hidden.frames === framesHidden && hidden.audio === 'suspended', 'hidden: frames hold, sound paused (' + JSON.stringify(hidden) + ')');
+    await hide(false);
+    await sleep(400);
+    const shown = await page.evaluate(() => ({ frames: window.playshop.state.frames, audio: Module.SDL2.audioContext.state }));
+    check(shown.frames > hidden.frames && shown.audio === 'running', 'shown again: frames and sound come back (' + JSON.stringify(shown) + ')');
+
+    // Saved progress: coins put in the store, spent on the drugstore by touch,
+    // and both still there after a reload.
+    await page.evaluate(() => {
+      Module.FS.writeFile('/documents/userShopData.json',
+        JSON.stringify({ credits: 2000, drug: true, gas: true, high_score: {}, quick: true, supermarket: false }));
+      Module.playshopPersist();
+    });
+    await persisted(page);
+    await load(page, url + '?ads=none');
+    check((await saved(page) || {}).credits === 2000, 'stored coins come back after a reload');
+    const again = await middleOf(page, 'button_play');
+    await tap(session, page, again[0], again[1]);
+    await reaches(page, 'scene_modes');
+    await tap(session, page, 433, 440);
+    await sleep(800);
+    await tap(session, page, 433, 440);
+    await sleep(800);
+    const spent = await saved(page);
+    check(spent && spent.drug === false && spent.credits === 500, 'touches unlock the drugstore (' + JSON.stringify(spent) + ')');
+    await persisted(page);
+    await load(page, url + '?ads=none');
+    const back = await saved(page);
+    check(JSON.stringify(back) === JSON.stringify(spent), 'the unlocked drugstore comes back after a reload (' + JSON.stringify(back) + ')');
+
+    // A damaged save is kept aside and a fresh one starts.
+    await page.evaluate(() => {
+      Module.FS.writeFile('/documents/userShopData.json', '{"credits": 12, "dru');
+      Module.playshopPersist();
+    });
+    await persisted(page);
+    const errorsBefore = pageErrors.length;
+    await load(page, url + '?ads=none');
+    const fresh = await saved(page);
+    const aside = await page.evaluate(() => Module.FS.readdir('/documents').filter((n) => /damaged/.test(n)));
+    check(fresh && fresh.credits === 0 && aside.length === 1, 'a damaged save is kept aside (' + aside + ') and a fresh one starts');
+    pageErrors.length = errorsBefore;  // the damaged save's own report is expected
+
+    // Links out go through the grown-ups' gate and open in a new tab.
+    await sleep(300);
+    const more = await middleOf(page, 'button_moregames');
+    check(!!more, 'the more-games button shows');
+    if (more) {
+      await tap(session, page, more[0], more[1]);
+      const texts = (await ask(page, 'texts')).split('\n');
+      const question = texts.find((l) => /Tap the numbers/.test(l)) || '';
+      const wanted = (question.match(/one|two|three|four|five|six|seven|eight|nine/g) || []).map((w) => WORDS[w]);
+      const keys = {};
+      for (const l of texts) {
+        const m = /^text (\S+) (\S+) ([1-9])$/.exec(l);
+        if (m) keys[m[3]] = [Number(m[1]), Number(m[2])];
+      }
+      check(wanted.length === 3, 'the gate asks three numbers (' + question + ')');
+      const opened = new Promise((resolve) => {
+        browser.on('targetcreated', (t) => { if (t.type() === 'page') resolve(t.url()); });
+        setTimeout(() => resolve(null), 5000);
+      });
+      for (const n of wanted) if (keys[n]) await tap(session, page, keys[n][0], keys[n][1]);
+      const tabUrl = await opened;
+      check(!!tabUrl && /more-games/.test(tabUrl), 'the store page opens in a new tab (' + tabUrl + ')');
+      check(page.url().startsWith(url), 'the game stays in its own tab');
+      for (const p of await browser.pages()) if (p !== page) await p.close();
+    }
+
+    // The script driver in the page answers as the desktop's does.
+    const scripts = fs.readdirSync(path.join(root, 'tests', 'scripts')).filter((n) => n.endsWith('.script')).sort();
+    for (const name of scripts) {
+      const file = path.join(root, 'tests', 'scripts', name);
+      const desktop = desktopAnswers(file);
+      const web = await page.evaluate((text) => window.playshop.runScript(text, { seed: 1, ads: 'none' }),
+        fs.readFileSync(file, 'utf8'));
+      const same = web.status === desktop.status && web.answers === desktop.answers;
+      check(same, name + ': the page answers as the desktop does');
+      if (!same) {
+        fs.mkdirSync(options.out, { recursive: true });
+        fs.writeFileSync(path.join(options.out, name + '.web'), web.answers);
+        fs.writeFileSync(path.join(options.out, name + '.desktop'), desktop.answers);
+      }
+    }
+
+    // Offline: the worker has the whole game after the first visit.
+    const worker = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => false);
+    check(worker, 'the offline worker is ready');
+    await page.waitForFunction(() => caches.keys().then((k) => k.length > 0), { timeout: 20000 }).catch(() => {});
+    await sleep(500);
+    await page.setOfflineMode(true);
+    let offline = true;
+    try {
+      await load(page, url + '?ads=none');
+    } catch (e) {
+      offline = false;
+    }
+    check(offline && (await scene(page)) === 'scene_menu', 'the title shows offline');
+    await page.setOfflineMode(false);
+
+    const manifest = JSON.parse(fs.readFileSync(path.join(options.site, 'manifest.webmanifest'), 'utf8'));
+    check(manifest.icons.every((i) => fs.existsSync(path.join(options.site, i.src))), 'the manifest\'s icons exist');
+
+    check(pageErrors.length === 0, 'the page printed no error:\n  ' + pageErrors.join('\n  '));
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  fs.mkdirSync(options.out, { recursive: true });
+  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+  console.log(`browser test: ${checks - failures.length} of ${checks} checks passed; screenshots in ${options.out}`);
+  process.exit(failures.length ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error('browser test: ' + (e && e.stack || e));
+  process.exit(1);
+});
