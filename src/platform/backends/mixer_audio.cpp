@@ -112,9 +112,9 @@ SoundId MixerAudio::load(const std::string& path) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         // A page without threads decodes here and now.
         toLoad_.clear();
-        Sound& s = sounds_.back();
-        decodeFile(s.file, s.streamed, s.chunk, s.music);
-        s.loaded = true;
+        Sound& added = sounds_.back();
+        decodeFile(added.file, added.streamed, added.chunk, added.music);
+        added.loaded = true;
 #else
         if (!loader_.joinable()) {
             prepareSdlForWorkers();
