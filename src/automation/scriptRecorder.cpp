@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
@@ -25,9 +27,21 @@ std::string thousandths(double ms) {
 std::string exactDecimal(double value) {
     if (value == 0) return "0";  // no "-0"
     char buffer[400];
+#if defined(__cpp_lib_to_chars)
     auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (status != std::errc()) return "0";
     return std::string(buffer, end);
+#else
+    // A standard library without decimal to_chars (the web build's): the
+    // fewest decimals that read back as the same number, the same digits for
+    // every number below 1e17.
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+        int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        if (n <= 0 || size_t(n) >= sizeof buffer) break;
+        if (std::strtod(buffer, nullptr) == value) return buffer;
+    }
+    return "0";
+#endif
 }
 
 ScriptRecorder::ScriptRecorder(std::ostream& out, const std::vector<std::string>& header) : out_(out) {
