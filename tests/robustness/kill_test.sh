@@ -24,11 +24,21 @@ balance() { # the saved balance as the game reads it at launch
     sed -n 's/^save .*"credits":\(-\?[0-9]*\).*/\1/p'
 }
 
-before=0 leftovers=0 bad=0 highest=0
+stamp() { stat -c %y "$docs/userShopData.json" 2>/dev/null || echo none; }
+
+before=0 leftovers=0 bad=0
 for kill in $(seq "$kills"); do
+  saved=$(stamp)
   "$playshop" --headless --script "$script" --documents "$docs" >/dev/null 2>>"$work/runs.log" &
   pid=$!
-  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.05 + (r % 700) / 1000 }')"
+  # The kill falls while the game is saving, however slow this machine: once
+  # the save has changed, at a random moment of the next 400 ms.
+  for _ in $(seq 3000); do
+    [ "$(stamp)" != "$saved" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", (r % 400) / 1000 }')"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   [ -e "$docs/userShopData.json.tmp" ] && leftovers=$((leftovers + 1))
