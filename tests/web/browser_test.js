@@ -201,6 +201,9 @@ async function main() {
     check(guarded.menuStopped && guarded.touchAction === 'none' && guarded.select === 'none',
       'no context menu, touch gestures or selection (' + JSON.stringify(guarded) + ')');
 
+    // Frame costs (update and drawing) while a child plays from here on.
+    await page.evaluate(() => { window.playshop.state.frameCosts = []; });
+
     // Sound waits for the first touch; the touch plays the game too.
     // (Headless Chromium lets sound start without a gesture; a phone does not.)
     figures.soundBeforeTouch = await page.evaluate(() => Module.SDL2.audioContext.state);
@@ -230,6 +233,14 @@ async function main() {
       check(opened, 'a department opens (' + department + ')');
       await sleep(800);
       await shot(page, 'tablet-department');
+    }
+
+    const costs = await page.evaluate(() => window.playshop.state.frameCosts.slice().sort((a, b) => a - b));
+    await page.evaluate(() => { window.playshop.state.frameCosts = null; });
+    if (costs.length) {
+      figures.playFrames = costs.length;
+      figures.playFrameMedianMs = costs[Math.floor(costs.length / 2)];
+      figures.playFrameWorstMs = costs[costs.length - 1];
     }
 
     // The page hidden is the game's suspend: no frames, the sound paused.
