@@ -705,8 +705,12 @@ TEST(Monkey, Soak) {
     int children = 0, faults = 0;
     std::set<std::string> reached;
     for (uint32_t i = firstSeed ? uint32_t(std::atol(firstSeed)) : 5000; std::chrono::steady_clock::now() < until; ++i) {
-        const Outing run{i, 5, i % 3 == 0 ? -1 : 2000, i % 2 == 0, 0.3 + 0.1 * (i % 7), i % 5 == 0,
-                         i % 3 == 0 ? "" : kModes[i % 4]};
+        // Every other child knows the way to its favourite shop and mostly
+        // finishes whole trips there; the others wander more.
+        bool finisher = i % 2 == 1;
+        const Outing run{i, 5, i % 3 == 0 ? -1 : 2000, finisher || i % 4 == 0,
+                         finisher ? 0.95 : 0.3 + 0.1 * (i % 7), i % 5 == 0,
+                         finisher || i % 3 != 0 ? kModes[(i / 2) % 4] : ""};
         ::testing::TestPartResultArray results;
         Loose loose;
         {
