@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The web build in a real browser: headless Chromium against build/web served
 // on 127.0.0.1 by scripts/serve-web. It plays by DevTools touches from the
-// title into mode select and a department, checks sound, saving, reloading, a
+// title into mode select and a department and through a whole customer trip
+// at the gas station to its coins, checks sound, saving, reloading, a
 // damaged save, the grown-ups' gate and the link out, suspend and resume,
 // offline play, the canvas's shape at a phone's and a tablet's size, and runs
 // every script of tests/scripts in the page, comparing its answers with the
@@ -120,6 +121,45 @@ async function middleOf(page, name) {
   return [(Number(x0) + Number(x1)) / 2, (Number(y0) + Number(y1)) / 2];
 }
 
+// Asks `probe` every 50 ms until it answers something, for at most `ms`;
+// the answer, or null. The page's game runs on real time, so a loaded
+// machine only makes the wait longer.
+async function until(probe, ms = 20000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
+    const answer = await probe();
+    if (answer) return answer;
+  }
+  return null;
+}
+// Where the first shown object of that name is: its anchor and its middle.
+async function placeOf(page, name) {
+  const line = (await ask(page, 'find ' + name)).split('\n').find((l) => l.startsWith('found ') && / visible/.test(l));
+  if (!line) return null;
+  const [x, y, x0, y0, x1, y1] = line.split(' ').slice(2, 8).map(Number);
+  return { x, y, middle: [(x0 + x1) / 2, (y0 + y1) / 2] };
+}
+// A finger put down, moved in steps of about 30 canvas units with a frame's
+// time between them, and lifted (unless told).
+async function drag(session, page, from, to, lift = true) {
+  const steps = Math.max(1, Math.ceil(Math.hypot(to[0] - from[0], to[1] - from[1]) / 30));
+  await touch(session, page, 'touchStart', [from]);
+  for (let i = 1; i <= steps; i++) {
+    await sleep(20);
+    await touch(session, page, 'touchMove', [[from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps]]);
+  }
+  if (lift) {
+    await sleep(20);
+    await touch(session, page, 'touchEnd', []);
+  }
+}
+// Closes the alert showing by a touch on its button.
+async function answerAlert(session, page) {
+  const button = await until(() => placeOf(page, 'alert_button'), 5000);
+  if (!button) return false;
+  await tap(session, page, button.middle[0], button.middle[1]);
+  return !!(await until(async () => (await ask(page, 'alert')).trim() === 'alert none', 5000));
+}
+
 async function shot(page, name) {
   fs.mkdirSync(options.out, { recursive: true });
   await page.screenshot({ path: path.join(options.out, name + '.png') });
@@ -135,6 +175,102 @@ function desktopAnswers(script) {
 }
 
 const WORDS = { one: 1, two: 2, three: 3, four: 4, five: 5, six: 6, seven: 7, eight: 8, nine: 9 };
+
+const GAS_AWARD = 50;
+// Plays the gas station as a child does, by touches only, waiting on the live
+// game's answers between the moves. Returns the coins seen along the way.
+async function gasTrip(session, page, check) {
+  const coins = {};
+  // Real touch events, not the mouse clicks a browser makes of taps when it
+  // thinks it has no touch screen: a drag would never arrive.
+  await page.evaluate(() => {
+    window.playshop.tripEvents = { touchstart: 0, mousedown: 0 };
+    for (const type of Object.keys(window.playshop.tripEvents))
+      document.addEventListener(type, () => window.playshop.tripEvents[type]++, true);
+  });
+  const play = await until(() => placeOf(page, 'button_play'), 5000);
+  await tap(session, page, play.middle[0], play.middle[1]);
+  check(await reaches(page, 'scene_modes'), 'trip: play opens mode select');
+  const gas = await placeOf(page, 'gas');
+  await tap(session, page, gas.middle[0], gas.middle[1]);
+  const unlock = await until(() => placeOf(page, 'unlock_gas'), 5000);
+  check(!!unlock, 'trip: the locked gas station offers its unlock');
+  if (!unlock) return coins;
+  await tap(session, page, unlock.middle[0], unlock.middle[1]);
+  const unlocked = await until(async () => /^alert Unlocked /.test(await ask(page, 'alert')), 5000);
+  check(unlocked && await answerAlert(session, page), 'trip: coins unlock the gas station, its alert closed by touch');
+  coins.afterUnlock = (await saved(page) || {}).credits;
+  await tap(session, page, gas.middle[0], gas.middle[1]);
+  check(await reaches(page, 'scene_gas'), 'trip: the gas station opens');
+
+  // The card answers once it has slid to its place; dragged left it goes in
+  // where the hand points.
+  const card = await until(async () => {
+    const c = await placeOf(page, 'card');
+    return c && Math.abs(c.x - 681.6) < 0.5 ? c : null;
+  }, 10000);
+  check(!!card, 'trip: the card comes to rest');
+  if (!card) return coins;
+  const held = [card.middle[0] - 20, card.middle[1]];
+  await drag(session, page, card.middle, held, false);
+  const hand = await until(() => placeOf(page, 'pointing_hand'), 5000);
+  check(!!hand, 'trip: holding the card shows the hand at the slot');
+  if (!hand) {
+    await touch(session, page, 'touchEnd', []);
+    return coins;
+  }
+  await drag(session, page, held, hand.middle);
+
+  // The keypad: the PIN, then enter.
+  const keys = await until(async () => {
+    const found = {};
+    for (const key of ['key_1', 'key_2', 'key_3', 'key_4', 'key_enter']) {
+      found[key] = await placeOf(page, key);
+      if (!found[key]) return null;
+    }
+    return found;
+  }, 10000);
+  check(!!keys, 'trip: the card goes in and the keypad shows');
+  if (!keys) return coins;
+  for (const key of ['key_1', 'key_2', 'key_3', 'key_4']) await tap(session, page, keys[key].middle[0], keys[key].middle[1]);
+  const pin = await until(async () => /text \S+ \S+ 1234$/m.test(await ask(page, 'texts')), 5000);
+  check(pin, 'trip: the four digits show as the PIN');
+  await tap(session, page, keys.key_enter.middle[0], keys.key_enter.middle[1]);
+
+  // A grade, then the nozzle to the car until the tank is full.
+  const grade = await until(() => placeOf(page, 'grade2'), 10000);
+  check(!!grade, 'trip: enter offers the fuel grades');
+  if (!grade) return coins;
+  await tap(session, page, grade.middle[0], grade.middle[1]);
+  const nozzle = await placeOf(page, 'nozzle');
+  const car = await placeOf(page, 'car');
+  await drag(session, page, nozzle.middle, car.middle);
+  const full = await until(() => placeOf(page, 'return_text'), 20000);
+  check(!!full, 'trip: the nozzle at the car fills the tank');
+  if (!full) return coins;
+
+  // Hung up again (held where it shows: at the car most of it is below the
+  // screen's bottom edge), the receipt prints and the coins come with an alert.
+  const atCar = await placeOf(page, 'nozzle');
+  const handle = [atCar.middle[0], Math.min(atCar.middle[1], 600)];
+  const pump = await placeOf(page, 'pump');
+  await drag(session, page, handle, pump.middle);
+  const award = await until(async () => {
+    const line = (await ask(page, 'alert')).trim();
+    return /^alert Congratulations /.test(line) ? line : null;
+  }, 20000);
+  check(!!award && award.includes(String(GAS_AWARD)), 'trip: the receipt prints and the award shows (' + award + ')');
+  coins.afterTrip = (await saved(page) || {}).credits;
+  const events = await page.evaluate(() => window.playshop.tripEvents);
+  check(events.touchstart > 10 && events.mousedown === 0, 'trip: played by touch events only (' + JSON.stringify(events) + ')');
+  check(coins.afterTrip === coins.afterUnlock + GAS_AWARD,
+    `trip: the save's coins grow by ${GAS_AWARD} (${coins.afterUnlock} -> ${coins.afterTrip})`);
+  await shot(page, 'tablet-gas-receipt');
+  check(await answerAlert(session, page), 'trip: the award\'s alert closes by touch');
+  check(await reaches(page, 'scene_menu'), 'trip: the station returns to the title');
+  check((await saved(page) || {}).credits === coins.afterTrip, 'trip: paid once');
+  return coins;
+}
 
 async function main() {
   const { server, url } = await startServer();
@@ -282,6 +418,35 @@ async function main() {
     await load(page, url + '?ads=none');
     const back = await saved(page);
     check(JSON.stringify(back) === JSON.stringify(spent), 'the unlocked drugstore comes back after a reload (' + JSON.stringify(back) + ')');
+
+    // A whole customer trip by touch, from the title to the coins: the gas
+    // station opened with stored coins, then at the pump the card, the PIN,
+    // a fuel grade, the nozzle to the car and back, the receipt and the award.
+    // In a tab of its own, which gets the browser's touch events afresh.
+    {
+      const tab = await browser.newPage();
+      watch(tab, 'trip');
+      await tab.setViewport({ width: 1180, height: 820, hasTouch: true, isMobile: true });
+      const tabSession = await tab.createCDPSession();
+      await load(tab, url + '?ads=none');
+      await tab.evaluate(() => {
+        Module.FS.writeFile('/documents/userShopData.json',
+          JSON.stringify({ credits: 1200, drug: true, gas: true, high_score: {}, quick: true, supermarket: false }));
+        Module.playshopPersist();
+      });
+      await persisted(tab);
+      await load(tab, url + '?ads=none');
+      const tripStarted = Date.now();
+      figures.gasTrip = await gasTrip(tabSession, tab, check);
+      figures.gasTripMs = Date.now() - tripStarted;
+      console.log(`the gas station trip by touch took ${figures.gasTripMs} ms`);
+      await persisted(tab);
+      await load(tab, url + '?ads=none');
+      const paid = await saved(tab);
+      check(paid && paid.credits === figures.gasTrip.afterUnlock + GAS_AWARD && paid.gas === false,
+        'the trip\'s coins are stored (' + JSON.stringify(paid) + ')');
+      await tab.close();
+    }
 
     // A damaged save is kept aside and a fresh one starts.
     await page.evaluate(() => {
