@@ -350,14 +350,6 @@ async function main() {
     check((await page.evaluate(() => Module.SDL2.audioContext.state)) === 'running', 'the first touch starts the sound');
     await shot(page, 'tablet-modes');
 
-    // A second finger is ignored: the first, on nothing, keeps the touch.
-    await touch(session, page, 'touchStart', [[568, 700, 1]]);
-    await touch(session, page, 'touchStart', [[568, 700, 1], [163, 440, 2]]);
-    await touch(session, page, 'touchMove', [[568, 700, 1]]);
-    await touch(session, page, 'touchEnd', []);
-    await sleep(400);
-    check((await scene(page)) === 'scene_modes', 'a second finger on the supermarket does not press it');
-
     await tap(session, page, 163, 440);
     check(await reaches(page, 'scene_supermarket_modes'), 'the supermarket opens its departments');
     const department = (await ask(page, 'buttons')).split('\n').find((l) => / level_hit /.test(l));
@@ -466,6 +458,11 @@ async function main() {
     const more = await middleOf(page, 'button_moregames');
     check(!!more, 'the more-games button shows');
     if (more) {
+      await page.evaluate(() => {
+        window.playshop.gateEvents = { touchstart: 0, mousedown: 0 };
+        for (const type of Object.keys(window.playshop.gateEvents))
+          document.addEventListener(type, () => window.playshop.gateEvents[type]++, true);
+      });
       await tap(session, page, more[0], more[1]);
       const texts = (await ask(page, 'texts')).split('\n');
       const question = texts.find((l) => /Tap the numbers/.test(l)) || '';
@@ -484,8 +481,23 @@ async function main() {
       const tabUrl = await opened;
       check(!!tabUrl && /more-games/.test(tabUrl), 'the store page opens in a new tab (' + tabUrl + ')');
       check(page.url().startsWith(url), 'the game stays in its own tab');
+      const events = await page.evaluate(() => window.playshop.gateEvents);
+      check(events.touchstart === 4 && events.mousedown === 0, 'the gate is solved by touch events (' + JSON.stringify(events) + ')');
       for (const p of await browser.pages()) if (p !== page) await p.close();
     }
+
+    // A second finger is ignored: the first, on nothing, keeps the touch.
+    // Last of this tab's touches: after a two-finger touch Chromium hands the
+    // tab's later touches to the page as mouse clicks.
+    const title = await middleOf(page, 'button_play');
+    await tap(session, page, title[0], title[1]);
+    check(await reaches(page, 'scene_modes'), 'a touch on play opens mode select again');
+    await touch(session, page, 'touchStart', [[568, 700, 1]]);
+    await touch(session, page, 'touchStart', [[568, 700, 1], [163, 440, 2]]);
+    await touch(session, page, 'touchMove', [[568, 700, 1]]);
+    await touch(session, page, 'touchEnd', []);
+    await sleep(400);
+    check((await scene(page)) === 'scene_modes', 'a second finger on the supermarket does not press it');
 
     // The script driver in the page answers as the desktop's does.
     const scripts = fs.readdirSync(path.join(root, 'tests', 'scripts')).filter((n) => n.endsWith('.script')).sort();
