@@ -24,31 +24,8 @@ display_number="${DISPLAY_NUMBER:-97}"
 game="$build/playshop"
 floor="$build/bench/bench_empty_window"
 
-for program in "$game" "$floor"; do
-    if [[ ! -x "$program" ]]; then
-        echo "cold_start: $program is missing; build the targets playshop and bench_empty_window in $build" >&2
-        exit 2
-    fi
-done
-command -v Xvfb >/dev/null || { echo "cold_start: Xvfb is not installed" >&2; exit 2; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb ":$display_number" -screen 0 1136x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -S "/tmp/.X11-unix/X$display_number" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 2; }
-    sleep 0.1
-done
-export DISPLAY=":$display_number"
-export SDL_AUDIODRIVER=dummy
+source bench/bench_display.sh
+bench_display cold_start "$display_number" "$build" "$game" "$floor"
 
 # The game keeps its progress in a folder of its own for these runs.
 documents="$work/documents"
