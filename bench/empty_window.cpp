@@ -4,6 +4,7 @@
 // reports the time the same way `playshop --report-startup` does, and with
 // --frames its peak resident memory on standard output ("empty peak_rss MIB").
 
+#include "memory.h"
 #include "platform/backends/process_clock.h"
 
 #include <SDL.h>
@@ -20,14 +21,6 @@ void report() {
     auto sinceStart = platform::msSinceProcessStart();
     std::fprintf(stderr, "empty_window: startup %.1f ms from the process start to %s (%.1f ms after loading)\n",
                  sinceStart ? *sinceStart : -1.0, "the first presented frame", platform::msSinceProgramLoaded());
-}
-
-double peakResidentMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
         SDL_Delay(16);
     }
-    if (frames > 0) std::printf("empty peak_rss %.1f\n", peakResidentMiB());
+    if (frames > 0) std::printf("empty peak_rss %.1f\n", bench::peakResidentMiB());
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -17,6 +17,7 @@
 // In a window a frame's time is its whole work (events and update, drawing,
 // presenting); offscreen it is the drawing alone; headless the update.
 #include "main.h"
+#include "memory.h"
 #include "platform/backends/mixer_audio.h"
 #include "platform/backends/sdl_graphics.h"
 #include "platform/backends/sdl_window.h"
@@ -43,26 +44,12 @@ namespace fs = std::filesystem;
 using platform::ObjectPtr;
 using platform::Phase;
 using platform::Point;
+using bench::peakResidentMiB;
+using bench::residentMiB;
 
 namespace {
 
 enum class Mode { Window, Offscreen, Headless };
-
-double residentMiB() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// The process's peak resident memory, from the kernel's high-water mark.
-double peakResidentMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 struct ScreenFigures {
     int entries = 0;
