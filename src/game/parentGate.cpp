@@ -105,14 +105,13 @@ void addKeys(Game& game, Gate& gate) {
         auto key = std::make_shared<platform::Group>();
         key->name = "parent_gate_key";
         key->fields.set("digit", double(digit));
+        key->x = x;
+        key->y = y;
         auto face = game.rt.newImage(kImages + "parent_key.png", kKeySize, kKeySize);
-        face->x = x;
-        face->y = y;
         key->insert(face);
         auto label = game.rt.newText(std::to_string(digit), "Mecha", 56);
         label->fill = kInk;
-        label->x = x;
-        label->y = y - 4;
+        label->y = -4;
         key->insert(label);
         key->addListener("touch", [](platform::TouchEvent&) { return true; });
         key->addListener("tap", [&game, digit](platform::TouchEvent&) {
