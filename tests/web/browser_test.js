@@ -272,6 +272,113 @@ async function gasTrip(session, page, check) {
   return coins;
 }
 
+// --- Saves cut short ---------------------------------------------------------
+// Each round stores a save with coins of its own and three shops locked, buys
+// the shops one after another through the driver on the live game (each
+// purchase a save with fewer coins), and ends the tab at another moment of
+// those saves: the renderer crashed, the tab closed, or a reload. The page
+// opened next must read back a whole save that is one of that round's
+// records, and none older than the last the page saw stored.
+const SHOPS = [['drug', 1500], ['gas', 1000], ['quick', 1500]];
+const ROUND_COINS = 5000;  // plus the round's number, so each round's coins are its own
+const ENDINGS = ['crash', 'close', 'reload'];
+// Milliseconds after the first purchase at which a round ends its tab: each
+// ending at each of these moments, which lie before, among and after the
+// writes to the browser's storage.
+const END_AFTER = [0, 15, 35, 60, 100, 160, 250];
+const ROUNDS = END_AFTER.flatMap((ms) => ENDINGS.map((ending) => ({ ending, ms })));
+
+function roundRecords(round) {
+  const records = [{ credits: ROUND_COINS + round, drug: true, gas: true, high_score: {}, quick: true, supermarket: false }];
+  for (const [shop, price] of SHOPS) {
+    const last = records[records.length - 1];
+    records.push({ ...last, credits: last.credits - price, [shop]: false });
+  }
+  return records;
+}
+
+// The purchases, a millisecond or two apart so that one save is often still
+// on its way to the browser's storage when the next comes; the console hears
+// the coins each time the storage has caught up with the documents folder.
+// A reload, when asked for, comes that many milliseconds after the first.
+function startPurchases(page, reloadAfter) {
+  return page.evaluate((shops, reloadAfter) => {
+    const ask = window.playshop.ask;
+    Module.onPersisted = () => {
+      const text = Module.FS.readFile('/documents/userShopData.json', { encoding: 'utf8' });
+      console.log('stored ' + JSON.parse(text).credits);
+    };
+    ask('goto scene_modes');
+    ask('wait 1500');
+    const buy = (i) => {
+      const [, , x, y] = ask('find ' + shops[i][0]).split(' ');
+      ask(`tap ${x} ${y}`);  // the lock's prompt
+      ask(`tap ${x} ${y}`);  // its unlock button, in the same place
+      ask('press Okay');
+      if (i + 1 < shops.length) setTimeout(() => buy(i + 1), i + 1);
+    };
+    buy(0);
+    if (reloadAfter !== null) setTimeout(() => location.reload(), reloadAfter);
+  }, SHOPS, reloadAfter);
+}
+
+async function interruptedSaves(browser, url, check) {
+  const outcomes = {};
+  for (const ending of ENDINGS) outcomes[ending] = [0, 0, 0, 0];
+  const heard = [];
+  const open = async () => {
+    const tab = await browser.newPage();
+    watch(tab, 'saves');
+    tab.on('console', (m) => heard.push(m.text()));
+    await tab.setViewport({ width: 1180, height: 820, hasTouch: true, isMobile: true });
+    await load(tab, url + '?ads=none');
+    return tab;
+  };
+  let page = await open();
+  for (const [round, { ending, ms }] of ROUNDS.entries()) {
+    await page.evaluate((record) => {
+      Module.FS.writeFile('/documents/userShopData.json', JSON.stringify(record));
+      Module.playshopPersist();
+    }, roundRecords(round)[0]);
+    await persisted(page);
+    heard.length = 0;
+    if (ending === 'reload') {
+      const reloaded = page.waitForNavigation({ waitUntil: 'load' });
+      await startPurchases(page, ms);
+      await reloaded;
+      await page.waitForFunction(() => window.playshop && window.playshop.state.contentReady, { timeout: 60000 });
+    } else {
+      const session = await page.createCDPSession();
+      const crashed = ending === 'crash' ? new Promise((resolve) => page.once('error', resolve)) : null;
+      await startPurchases(page, null);
+      if (ms) await sleep(ms);
+      if (crashed) {
+        session.send('Page.crash').catch(() => {});
+        await crashed;
+      }
+      await page.close();
+      page = await open();
+    }
+
+    const records = roundRecords(round).map((r) => JSON.stringify(r));
+    const stored = (await ask(page, 'save')).trim().replace(/^save /, '');
+    const stage = records.indexOf(stored);
+    const landed = heard.map((l) => /^stored (\d+)$/.exec(l)).filter((m) => m && Number(m[1]) % 100 === round)
+      .map((m) => Number(m[1]));
+    const aside = await page.evaluate(() => Module.FS.readdir('/documents').filter((n) => /damaged/.test(n)));
+    const fresh = heard.some((l) => /fresh save|cannot be read|could not be/.test(l));
+    const what = `round ${round}, ${ending} ${ms} ms after the first purchase`;
+    check(stage >= 0 && !fresh && aside.length === 0, `${what}: the stored save is one of the round's (${stored})`);
+    if (landed.length) {
+      check(stage >= 0 && JSON.parse(stored).credits <= Math.min(...landed),
+        `${what}: no older than the last stored (${Math.min(...landed)})`);
+    }
+    if (stage >= 0) outcomes[ending][stage]++;
+  }
+  await page.close();
+  return outcomes;
+}
+
 async function main() {
   const { server, url } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'playshop-chromium-'));
@@ -438,6 +545,14 @@ async function main() {
       check(paid && paid.credits === figures.gasTrip.afterUnlock + GAS_AWARD && paid.gas === false,
         'the trip\'s coins are stored (' + JSON.stringify(paid) + ')');
       await tab.close();
+    }
+
+    // Saves cut short by a crash, a closed tab or a reload keep the last whole one.
+    {
+      const savesStarted = Date.now();
+      figures.interruptedSaves = await interruptedSaves(browser, url, check);
+      figures.interruptedSavesMs = Date.now() - savesStarted;
+      console.log(`saves cut short: ${JSON.stringify(figures.interruptedSaves)} (purchases kept of 3, by ending), ${figures.interruptedSavesMs} ms`);
     }
 
     // A damaged save is kept aside and a fresh one starts.
