@@ -3,6 +3,7 @@
 // own checks, on a game of its own that runs headless on exact frame steps.
 
 #include "automation/scriptDriver.h"
+#include "automation/tripReplay.h"
 #include "main.h"
 #include "platform/backends/mixer_audio.h"
 #include "platform/backends/sdl_graphics.h"
@@ -35,6 +36,8 @@ struct Page {
     std::unique_ptr<automation::ScriptDriver> asker;
     std::ostringstream answers;
     std::unique_ptr<platform::GameWindow> window;
+    // A benchmark's trip, played once all the content is in.
+    std::unique_ptr<automation::TripReplay> trip;
     double lastFrame = 0;
     bool hidden = false;
 };
@@ -45,10 +48,16 @@ Page* page = nullptr;
 constexpr double kMaxFrameMs = 100;
 
 // The page's address can ask for a fixed seed and no advertising
-// (index.html?seed=N&ads=none), which reach here as arguments.
+// (index.html?seed=N&ads=none), which reach here as arguments; and, for
+// bench/web_frames.sh, a trip played on exact frame steps (trip=shift, or
+// trip=idle:MS), with each frame's drawing finished within its time
+// (finish=1) and drawn N times over (passes=N).
 struct PageOptions {
     std::optional<uint32_t> seed;
     bool ads = true;
+    std::string trip;
+    bool finishDrawing = false;
+    int drawPasses = 1;
 };
 
 PageOptions pageOptions(int argc, char** argv) {
@@ -61,6 +70,12 @@ PageOptions pageOptions(int argc, char** argv) {
             if (end && *end == '\0' && !value.empty()) o.seed = uint32_t(n);
         } else if (name == "--ads") {
             o.ads = value != "none";
+        } else if (name == "--trip") {
+            o.trip = value;
+        } else if (name == "--finish-drawing") {
+            o.finishDrawing = value == "1";
+        } else if (name == "--draw-passes") {
+            o.drawPasses = std::clamp(std::atoi(value.c_str()), 1, 100);
         }
     }
     return o;
@@ -76,6 +91,29 @@ platform::RuntimeServices pageServices(const PageOptions& o) {
         s.ads = std::make_unique<platform::NoAds>();
     s.urls = std::make_unique<platform::web::TabUrlOpener>();
     return s;
+}
+
+std::unique_ptr<automation::TripReplay> tripFor(const std::string& name) {
+    auto touch = [](platform::Phase phase, platform::Point p) { page->window->pushTouch(phase, p.x, p.y); };
+    if (name == "shift") return automation::TripReplay::supermarketShift(*page->runtime, touch);
+    if (name.rfind("idle:", 0) == 0)
+        return automation::TripReplay::idle(*page->runtime, touch, std::max(1.0, std::atof(name.c_str() + 5)));
+    return nullptr;
+}
+
+// One frame of the trip: exactly one frame step, whatever the frame took,
+// as the desktop's benchmark plays it. Its end goes to the page's script.
+void playTripFrame() {
+    if (page->trip->beforeFrame()) {
+        page->window->frame(platform::kFrameMs);
+        const auto& t = page->window->lastFrame();
+        if (!t.suspended) page->trip->afterFrame(t.update + t.draw + t.present);
+        return;
+    }
+    std::string failure = page->trip->failure();
+    platform::web::announceTrip(failure.empty() ? page->trip->report() : "failed " + failure + "\n");
+    page->trip.reset();
+    page->lastFrame = emscripten_get_now();
 }
 
 }  // namespace
@@ -152,6 +190,8 @@ int main(int argc, char** argv) {
     page->runtime->frame(0);
 
     platform::WindowOptions window;
+    window.finishDrawing = options.finishDrawing;
+    window.drawPasses = options.drawPasses;
     window.holdTouches = [] { return contentArriving; };
     // The page says at once when it is hidden; the window's own word comes
     // only with the next frame, after the page is back.
@@ -162,9 +202,15 @@ int main(int argc, char** argv) {
     };
     page->window = std::make_unique<platform::GameWindow>(*page->runtime, window);
     if (!page->window->isOpen()) return 1;
+    if (!options.trip.empty()) {
+        page->trip = tripFor(options.trip);
+        platform::web::announceRenderer(page->window->rendererName());
+        if (!page->trip) platform::web::announceTrip("failed no trip called " + options.trip + "\n");
+    }
     page->lastFrame = emscripten_get_now();
     // The browser runs the frames, one at each of its animation frames.
     emscripten_set_main_loop([] {
+        if (page->trip && !contentArriving) return playTripFrame();
         double now = emscripten_get_now();
         double elapsed = std::min(now - page->lastFrame, kMaxFrameMs);
         page->lastFrame = now;

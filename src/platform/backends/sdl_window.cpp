@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -167,6 +168,25 @@ void handleWindowChange(const SDL_WindowEvent& change, TouchMapper& touches, Run
     }
 }
 
+// Reading a pixel back waits until everything drawn before it is done.
+void waitForDrawing(SDL_Renderer* renderer) {
+    SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel) != 0)
+        std::cerr << "cannot read the drawing back: " << SDL_GetError() << "\n";
+}
+
+std::string openGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return "";
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 double msBetween(Uint64 from, Uint64 to) {
     return double(to - from) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
@@ -280,6 +300,17 @@ bool GameWindow::isOpen() const { return parts_->stageRenderer != nullptr; }
 
 const FrameTimes& GameWindow::lastFrame() const { return parts_->times; }
 
+std::string GameWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!isOpen() || SDL_GetRendererInfo(parts_->win.renderer, &info) != 0) return "none";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0) {
+        std::string gl = openGlRenderer();
+        if (!gl.empty()) name += " (" + gl + ")";
+    }
+    return name;
+}
+
 bool GameWindow::frame(double ms) {
     if (!isOpen()) return false;
     Parts& p = *parts_;
@@ -332,7 +363,9 @@ bool GameWindow::frame(double ms) {
     }
     bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
     Uint64 updated = SDL_GetPerformanceCounter();
-    p.stageRenderer->draw(p.runtime.stage, canvasToOutput(p.win.renderer));
+    for (int pass = 0; pass < std::max(1, p.options.drawPasses); ++pass)
+        p.stageRenderer->draw(p.runtime.stage, canvasToOutput(p.win.renderer));
+    if (p.options.finishDrawing) waitForDrawing(p.win.renderer);
     Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(p.win.renderer);
     Uint64 presented = SDL_GetPerformanceCounter();

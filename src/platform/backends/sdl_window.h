@@ -31,6 +31,13 @@ struct WindowOptions {
     // Whether a minimised or hidden window suspends the game. Off where the
     // surroundings say so themselves (a web page tells when it is hidden).
     bool suspendWhenHidden = true;
+    // For benchmarks: read one pixel back before presenting, so that the
+    // frame's drawing is done within the frame's measured time (a GPU, or a
+    // browser's GPU process, otherwise finishes it later, unseen).
+    bool finishDrawing = false;
+    // For checking a benchmark's measure: the stage drawn this many times a
+    // frame, a deliberately heavy frame with the same picture.
+    int drawPasses = 1;
 };
 
 // How long the parts of the last frame took, in milliseconds of real time.
@@ -58,6 +65,8 @@ public:
     // onFrame says false is still drawn and presented).
     bool frame(double ms);
     const FrameTimes& lastFrame() const;
+    // The renderer SDL picked, and for OpenGL the driver's own name of it.
+    std::string rendererName() const;
     // A touch phase at a point of the canvas, queued as the mouse event a
     // real mouse would raise in the window: it is read with the events of
     // the next frame, through the same path.

@@ -26,4 +26,16 @@ void announceFrame(double ms) {
     }, ms);
 }
 
+void announceRenderer(const std::string& name) {
+    EM_ASM({
+        if (Module.playshopRenderer) Module.playshopRenderer(UTF8ToString($0));
+    }, name.c_str());
+}
+
+void announceTrip(const std::string& report) {
+    EM_ASM({
+        if (Module.playshopTrip) Module.playshopTrip(UTF8ToString($0));
+    }, report.c_str());
+}
+
 }  // namespace platform::web

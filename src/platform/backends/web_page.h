@@ -30,5 +30,9 @@ protected:
 void announceFirstFrame();
 // Tells the page a frame was drawn and how long its update and drawing took.
 void announceFrame(double ms);
+// Tells the page which renderer draws the canvas (for benchmarks).
+void announceRenderer(const std::string& name);
+// Gives the page a benchmark trip's figures once it is over.
+void announceTrip(const std::string& report);
 
 }  // namespace platform::web

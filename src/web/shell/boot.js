@@ -84,6 +84,11 @@
   var args = [];
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('ads')) args.push('--ads', params.get('ads'));
+  // A benchmark's trip (bench/web_frames.sh): trip=shift or trip=idle:MS,
+  // finish=1 to finish each frame's drawing within its time, passes=N.
+  if (params.get('trip')) args.push('--trip', params.get('trip'));
+  if (params.get('finish')) args.push('--finish-drawing', params.get('finish'));
+  if (params.get('passes')) args.push('--draw-passes', params.get('passes'));
 
   window.Module = {
     arguments: args,
@@ -111,6 +116,11 @@
       state.frames++;
       if (state.frameCosts) state.frameCosts.push(ms);
     },
+    playshopRenderer: function (name) {
+      var gl = Module.ctx, info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      state.renderer = name + (info ? ' (' + gl.getParameter(info.UNMASKED_RENDERER_WEBGL) + ')' : '');
+    },
+    playshopTrip: function (report) { state.trip = report; },
     playshopFirstFrame: function () {
       state.firstFrameMs = performance.now() - started;
       state.firstFrameAt = performance.now();
