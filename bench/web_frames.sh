@@ -138,17 +138,18 @@ figures | awk -v cases="${cases[*]}" '
         return sprintf("%7.2f %7.2f", a[1], (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2)
     }
     function row(label, c, key, isRatio) {
-        printf "  %-30s %15s %15s %15s\n", label, isRatio ? ratio(c, key ":median") : minmed(c, key ":median"),
-            isRatio ? ratio(c, key ":p99") : minmed(c, key ":p99"), isRatio ? ratio(c, key ":worst") : minmed(c, key ":worst")
+        printf "  %-30s %15s %15s %15s %15s\n", label, isRatio ? ratio(c, key ":median") : minmed(c, key ":median"),
+            isRatio ? ratio(c, key ":p99") : minmed(c, key ":p99"), isRatio ? ratio(c, key ":worst") : minmed(c, key ":worst"),
+            isRatio ? "" : minmed(c, key ":frames")
     }
     END {
         n = split(cases, cs, " ")
-        printf "\nThe whole trip (%d frames a run)\n", v["desktop", "trip:frames", 1]
-        printf "  %-30s %15s %15s %15s\n", "", "median", "p99", "worst"
+        printf "\nThe whole trip (the same trip: the same frames in every case)\n"
+        printf "  %-30s %15s %15s %15s %15s\n", "", "median", "p99", "worst", "frames"
         for (i = 1; i <= n; i++) row(cs[i], cs[i], "trip", 0)
         for (i = 2; i <= n; i++) row(cs[i] " / desktop", cs[i], "trip", 1)
 
-        printf "\nPer screen: steady median, steady worst, entry worst\n"
+        printf "\nPer screen\n  %-30s %15s %15s %15s\n", "", "steady median", "steady worst", "entry worst"
         m = 0
         for (key in keys) if (key ~ /:median$/ && key !~ /^trip:/) { s = key; sub(/:median$/, "", s); screens[++m] = s }
         for (k = 2; k <= m; k++) { t = screens[k]; for (j = k - 1; j >= 1 && screens[j] > t; j--) screens[j + 1] = screens[j]; screens[j + 1] = t }
