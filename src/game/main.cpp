@@ -21,6 +21,7 @@ Game::Game(platform::Runtime& runtime, Settings s)
       adService(runtime, settings, parents),
       breakReminder(*this) {
     fileParsing.onWriteFailed = [this](const std::string&, const std::string& why) { tellProgressCannotBeSaved(why); };
+    soundManager.isLate = [this](const std::string& path) { return rt.files.isLate(path); };
 }
 
 Game::~Game() {

@@ -51,6 +51,14 @@ public:
     // a file set aside), for storage that must be told to keep it.
     std::function<void()> onDocumentsChanged;
 
+    // Content that arrives in parts (a page fetches the title's first): while
+    // more is on its way, a resource that is not there yet is late, not
+    // missing.
+    void setMoreResourcesComing(bool coming) { moreResourcesComing_ = coming; }
+    bool isLate(const std::string& name) const {
+        return moreResourcesComing_ && !exists(name, Folder::Resources);
+    }
+
 private:
     void changed() const {
         if (onDocumentsChanged) onDocumentsChanged();
@@ -60,6 +68,7 @@ private:
     std::filesystem::path resources_;
     std::filesystem::path documents_;
     std::shared_ptr<Refused> refused_;  // names already reported; shared by copies
+    bool moreResourcesComing_ = false;
 };
 
 }  // namespace platform

@@ -112,6 +112,11 @@ void Runtime::back() {
     composer.releaseLeftScenes();
 }
 
+void Runtime::resourcesArrived() {
+    files.setMoreResourcesComing(false);
+    bus.dispatch("resourcesArrived");
+}
+
 void Runtime::lifecycle(const std::string& type) {
     if (watcher_) watcher_->lifecycle(type);
     if (type == "applicationSuspend") {

@@ -103,6 +103,10 @@ public:
     // not raised again.
     void lifecycle(const std::string& type);
     bool suspended() const { return suspended_; }
+    // The last part of content that arrives in parts is in: nothing is late
+    // any more, and "resourcesArrived" is raised on the bus for whoever
+    // waited for it.
+    void resourcesArrived();
     // One watcher at a time; nullptr for none. It must outlive its watching.
     void watchInput(InputWatcher* watcher) { watcher_ = watcher; }
 

@@ -121,7 +121,10 @@ void playTripFrame() {
 extern "C" {
 
 // The page calls this when every data package has been unpacked.
-EMSCRIPTEN_KEEPALIVE void playshop_content_ready() { contentArriving = false; }
+EMSCRIPTEN_KEEPALIVE void playshop_content_ready() {
+    contentArriving = false;
+    if (page) page->runtime->resourcesArrived();
+}
 
 // The page hidden (another tab, the screen off) is the game's suspend.
 EMSCRIPTEN_KEEPALIVE void playshop_page_hidden(int hidden) {
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
     page->runtime = std::make_unique<platform::Runtime>(platform::web::kResources, platform::web::kDocuments,
                                                         options.seed, pageServices(options));
     page->runtime->files.onDocumentsChanged = platform::web::persistDocuments;
+    page->runtime->files.setMoreResourcesComing(true);
     page->game = std::make_unique<game::Game>(*page->runtime);
     page->asker = std::make_unique<automation::ScriptDriver>(*page->runtime, *page->game, page->answers, std::cerr);
     page->game->start();

@@ -158,6 +158,25 @@ TEST(Files, AWriteIntoAMissingFolderFailsWithoutCreatingIt) {
     EXPECT_FALSE(fs::exists(scratch.path() / "gone"));
 }
 
+// Only while more content is on its way is a missing resource late; one
+// that is there never is, and documents are never resources.
+TEST(Files, AMissingResourceIsLateOnlyWhileMoreIsComing) {
+    support::ScratchFolder resources, docs;
+    writePlain(resources.path() / "here.txt", "x");
+    writePlain(docs.path() / "saved.txt", "x");
+    Files files(resources.path(), docs.path());
+    struct Case {
+        bool coming;
+        const char* name;
+        bool late;
+    };
+    for (const Case& c : {Case{false, "here.txt", false}, Case{false, "later.txt", false}, Case{true, "here.txt", false},
+                          Case{true, "later.txt", true}, Case{true, "saved.txt", true}}) {
+        files.setMoreResourcesComing(c.coming);
+        EXPECT_EQ(files.isLate(c.name), c.late) << c.name << (c.coming ? " while more is coming" : "");
+    }
+}
+
 TEST(Files, SetAsideMovesTheFileToAFreshNameBesideIt) {
     support::ScratchFolder docs;
     Files files("/nonexistent-resources", docs.path());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -18,8 +19,10 @@ public:
     std::map<int, double> volumes;
     std::vector<std::string> log;
     std::vector<std::string> unloadable;
+    std::vector<std::string> asked;  // every load, in order
 
     platform::SoundId load(const std::string& path) override {
+        asked.push_back(path);
         for (const auto& u : unloadable)
             if (path.ends_with(u)) return 0;
         int id = int(ids.size()) + 1;
@@ -169,6 +172,82 @@ TEST(SoundsMissing, AnUnloadableFilePlaysNothingAndTheOthersWork) {
     EXPECT_TRUE(audio.playing.empty());
     bus.dispatch("scan_sound");
     EXPECT_EQ(audio.playing[1], "scan_groceries.mp3");
+}
+
+// Content in parts: the title's own sounds are there at start, the others
+// come later and are loaded once "resourcesArrived" is raised.
+struct LateSounds : ::testing::Test {
+    platform::EventBus bus;
+    FakeAudio audio;
+    platform::Random random{7u};
+    game::PlayState state;
+    std::set<std::string> late = {"assets/sound/bg_gaspump.mp3", "assets/sound/beep.mp3",
+                                  "assets/sound/voice/unlocked.mp3"};
+    game::SoundManager sounds{bus, audio, random, state};
+
+    void SetUp() override {
+        sounds.isLate = [this](const std::string& path) { return late.count(path) != 0; };
+        sounds.load();
+        sounds.initialize();
+        sounds.loadVoices(R"([{"text": "Game Unlocked!", "file": "voice/unlocked.mp3"}])", "lines.json");
+    }
+    void arrive() {
+        late.clear();
+        bus.dispatch("resourcesArrived");
+    }
+    size_t plays(const std::string& line) const { return size_t(std::count(audio.log.begin(), audio.log.end(), line)); }
+};
+
+TEST_F(LateSounds, AreNotLoadedUntilTheyArriveThenOnceEach) {
+    EXPECT_EQ(audio.ids.size(), 15u);
+    EXPECT_FALSE(audio.ids.count("assets/sound/bg_gaspump.mp3"));
+    EXPECT_FALSE(audio.ids.count("assets/sound/beep.mp3"));
+    arrive();
+    EXPECT_EQ(audio.ids.size(), 17u);
+    EXPECT_TRUE(audio.ids.count("assets/sound/bg_gaspump.mp3"));
+    EXPECT_TRUE(audio.ids.count("assets/sound/beep.mp3"));
+    auto ids = audio.ids;
+    bus.dispatch("resourcesArrived");
+    EXPECT_EQ(audio.ids, ids) << "nothing is loaded twice";
+}
+
+TEST_F(LateSounds, AnEffectOrVoiceAskedForEarlyPlaysNothingAndLaterPlays) {
+    bus.dispatch("beep_sound");
+    bus.dispatch("speak", platform::Fields().set("text", "Game Unlocked!"));
+    bus.dispatch("scan_sound");
+    EXPECT_EQ(audio.log, (std::vector<std::string>{"play 1 scan_groceries.mp3 0"})) << "the one that is there plays";
+    EXPECT_FALSE(audio.ids.count("assets/sound/voice/unlocked.mp3"));
+    arrive();
+    EXPECT_EQ(audio.log.size(), 1u) << "nothing early plays late";
+    bus.dispatch("beep_sound");
+    bus.dispatch("speak", platform::Fields().set("text", "Game Unlocked!"));
+    EXPECT_EQ(plays("play 2 beep.mp3 0"), 1u);
+    EXPECT_EQ(plays("play 3 unlocked.mp3 0"), 1u);
+}
+
+TEST_F(LateSounds, MusicAskedForEarlyStartsOnArrival) {
+    bus.dispatch("gas_music");
+    EXPECT_EQ(audio.log, (std::vector<std::string>{"stop 31"}));
+    arrive();
+    EXPECT_EQ(audio.log.back(), "play 31 bg_gaspump.mp3 -1");
+    EXPECT_EQ(sounds.currentTrack(), "gas_music");
+}
+
+TEST_F(LateSounds, MusicThatWasThereKeepsPlayingOnArrival) {
+    bus.dispatch("menu_music");
+    auto before = audio.log;
+    arrive();
+    EXPECT_EQ(audio.log, before);
+    EXPECT_EQ(plays("play 31 ambience_store.mp3 -1"), 1u);
+}
+
+TEST_F(LateSounds, AFileStillMissingOnArrivalIsTriedOnceAndPlaysNothing) {
+    audio.unloadable = {"beep.mp3"};
+    arrive();
+    arrive();
+    bus.dispatch("beep_sound");
+    EXPECT_TRUE(audio.log.empty());
+    EXPECT_EQ(std::count(audio.asked.begin(), audio.asked.end(), "assets/sound/beep.mp3"), 1);
 }
 
 }  // namespace

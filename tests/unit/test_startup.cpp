@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 using testing_support::TempDir;
 using testing_support::TestGame;
@@ -220,6 +222,58 @@ TEST(Lifecycle, SuspendPausesTheMusicAndHoldsTheGameClock) {
     EXPECT_DOUBLE_EQ(g.rt.clock.now(), heldAt + 200);
     EXPECT_NE(logo->y, logoY);
     EXPECT_EQ(g.scene(), "scene_menu");
+}
+
+// Content in parts, as a page fetches it: the pictures and the title's own
+// sounds first, the other sounds later. Played early, only what is there is
+// heard; nothing is said missing that is only late; once the rest is in and
+// the runtime says so, every sound plays.
+TEST(StartUp, SoundsThatArriveLaterAreLoadedThenAndNeverCalledMissing) {
+    namespace fs = std::filesystem;
+    const fs::path real = PLAYSHOP_RESOURCES_DIR;
+    TempDir resources;
+    auto link = [&](const std::string& name) {
+        fs::create_directories((resources.path() / name).parent_path());
+        fs::create_symlink(real / name, resources.path() / name);
+    };
+    for (const char* folder : {"assetData", "assets/fonts", "assets/images"}) link(folder);
+    const std::set<std::string> title = {"assets/sound/ambience_store.mp3", "assets/sound/button.mp3",
+                                         "assets/sound/voice/greeting.mp3", "assets/sound/voice/lines.json"};
+    for (const auto& name : title) link(name);
+
+    TestGameOptions options;
+    options.resources = resources.path();
+    TestGame g(options);
+    g.rt.files.setMoreResourcesComing(true);
+    auto played = [&] {
+        std::set<std::string> files;
+        for (const auto& r : g.rt.audio().takeRecords())
+            if (r.kind == platform::AudioRecord::Kind::Play) files.insert(r.path);
+        return files;
+    };
+    testing::internal::CaptureStderr();
+    g.start();
+    g.wait(100);
+    g.rt.bus.dispatch("beep_sound");
+    g.rt.bus.dispatch("gas_music");
+    std::string early = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(early.find("missing"), std::string::npos) << early;
+    EXPECT_EQ(played(), (std::set<std::string>{"assets/sound/ambience_store.mp3", "assets/sound/voice/greeting.mp3"}));
+
+    for (const auto& entry : fs::recursive_directory_iterator(real / "assets/sound")) {
+        std::string name = fs::relative(entry.path(), real).string();
+        if (entry.is_regular_file() && !title.count(name)) link(name);
+    }
+    testing::internal::CaptureStderr();
+    g.rt.resourcesArrived();
+    g.rt.bus.dispatch("beep_sound");
+    g.rt.bus.dispatch("alertShown", platform::Fields().set("message", "Game Unlocked!"));
+    std::string later = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(later, "");
+    EXPECT_EQ(played(), (std::set<std::string>{"assets/sound/bg_gaspump.mp3", "assets/sound/beep.mp3",
+                                               "assets/sound/voice/unlocked.mp3"}))
+        << "the music asked for early starts once it is in";
+    EXPECT_FALSE(g.rt.files.isLate("assets/sound/beep.mp3"));
 }
 
 }  // namespace

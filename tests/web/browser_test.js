@@ -59,7 +59,7 @@ function watch(page, label) {
   page.on('console', (m) => {
     const text = m.text();
     // The game's own lines that mean something is wrong with its content.
-    if (m.type() === 'error' || /does not exist|cannot be decoded|missing image|Aborted|cannot read/.test(text))
+    if (m.type() === 'error' || /does not exist|cannot be decoded|missing image|sound missing|Aborted|cannot read/.test(text))
       pageErrors.push(label + ': ' + text);
   });
 }
@@ -202,6 +202,9 @@ async function gasTrip(session, page, check) {
   coins.afterUnlock = (await saved(page) || {}).credits;
   await tap(session, page, gas.middle[0], gas.middle[1]);
   check(await reaches(page, 'scene_gas'), 'trip: the gas station opens');
+  // Its music came with the second package, after the title.
+  const heard = await ask(page, 'sounds');
+  check(/^music bg_gaspump\.mp3 /m.test(heard), 'trip: the gas station\'s music plays (' + heard.trim().split('\n').join('; ') + ')');
 
   // The card answers once it has slid to its place; dragged left it goes in
   // where the hand points.

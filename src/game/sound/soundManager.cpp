@@ -46,11 +46,25 @@ SoundManager::~SoundManager() {
 // time on a quiet machine and cost 9 MiB more at the peak (bench_audio).
 void SoundManager::load() {
     auto loadOne = [&](const std::string& file) {
-        if (!sounds_.count(file)) sounds_[file] = audio_.load(kSoundFolder + file);
+        if (!sounds_.count(file) && !late(file)) sounds_[file] = audio_.load(kSoundFolder + file);
     };
     for (const auto& [event, variants] : effects())
         for (const auto& f : variants) loadOne(f);
     for (const auto& [event, file] : music()) loadOne(file);
+}
+
+platform::SoundId SoundManager::loaded(const std::string& file) const {
+    auto it = sounds_.find(file);
+    return it == sounds_.end() ? 0 : it->second;
+}
+
+bool SoundManager::late(const std::string& file) const { return isLate && isLate(kSoundFolder + file); }
+
+// The music asked for while its file was on its way starts once it is in.
+void SoundManager::loadArrived() {
+    bool trackWasLate = currentTrack_ && !sounds_.count(music().at(*currentTrack_));
+    load();
+    if (trackWasLate) playCurrentTrack();
 }
 
 void SoundManager::listen(const std::string& name, platform::Handler handler) {
@@ -74,6 +88,7 @@ void SoundManager::initialize() {
     listen("stop_sound", [this](const platform::Event& e) { stopEffect(e); });
     listen("alertShown", [this](const platform::Event& e) { speak(e.fields.text("message")); });
     listen("speak", [this](const platform::Event& e) { speak(e.fields.text("text")); });
+    listen("resourcesArrived", [this](const platform::Event&) { loadArrived(); });
 }
 
 void SoundManager::loadVoices(const std::optional<std::string>& index, const std::string& name) {
@@ -102,6 +117,7 @@ void SoundManager::speak(const std::string& text) {
         if (!voiceFiles_.empty()) std::cerr << "no spoken line for \"" << text << "\"\n";
         return;
     }
+    if (late(line->second)) return;
     auto& sound = sounds_[line->second];
     if (!sound) sound = audio_.load(kSoundFolder + line->second);
     if (!sound) return;
@@ -125,7 +141,7 @@ void SoundManager::playEffect(const std::string& effect, const platform::Event& 
     const auto& variants = effects().at(effect);
     int loops = int(e.fields.number("loops", 0));
     const std::string& file = variants[size_t(random_.range(1, int(variants.size())) - 1)];
-    platform::SoundId sound = sounds_[file];
+    platform::SoundId sound = loaded(file);
     if (!sound) return;
     for (int ch = kFirstEffectChannel; ch <= kLastEffectChannel; ++ch) {
         if (audio_.isBusy(ch)) continue;
@@ -144,7 +160,11 @@ void SoundManager::switchMusic(const std::string& track) {
     if (currentTrack_ == track) return;
     currentTrack_ = track;
     audio_.stop(kMusicChannel);
-    if (platform::SoundId sound = sounds_[music().at(track)]) audio_.play(kMusicChannel, sound, -1);
+    playCurrentTrack();
+}
+
+void SoundManager::playCurrentTrack() {
+    if (platform::SoundId sound = loaded(music().at(*currentTrack_))) audio_.play(kMusicChannel, sound, -1);
 }
 
 void SoundManager::toggleEffects(const platform::Event& e) {

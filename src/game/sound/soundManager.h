@@ -6,6 +6,10 @@
 // game asks for with the event "speak" (field "text"), when the voice index
 // (assets/sound/voice/lines.json, made at build time) holds that text. Voices
 // play on the effects channels, one at a time, unless VOICES_MUTED is set.
+//
+// Where the content arrives in parts, a sound still on its way is loaded when
+// "resourcesArrived" is raised: asked for before that, an effect or a voice
+// plays nothing, and music starts once it is in.
 #pragma once
 
 #include "globals.h"
@@ -13,6 +17,7 @@
 #include "platform/event_bus.h"
 #include "platform/random.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,11 +37,13 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // Loads every sound file whole; a file that cannot be loaded is named on
-    // standard error and its event plays nothing.
+    // Loads every sound file whole, but those still on their way; a file that
+    // cannot be loaded is named on standard error and its event plays nothing.
     void load();
     // Binds every sound event on the bus.
     void initialize();
+    // Whether a file of the resource folder is still on its way; none when unset.
+    std::function<bool(const std::string& path)> isLate;
 
     // Reads the voice index: which file speaks which text. A damaged index is
     // named on standard error and the game stays silent.
@@ -54,6 +61,10 @@ public:
     std::optional<int> lastChannel(const std::string& effect) const;
 
 private:
+    platform::SoundId loaded(const std::string& file) const;
+    bool late(const std::string& file) const;
+    void loadArrived();
+    void playCurrentTrack();
     void playEffect(const std::string& effect, const platform::Event& e);
     void stopEffect(const platform::Event& e);
     void switchMusic(const std::string& track);
@@ -66,7 +77,7 @@ private:
     platform::Audio& audio_;
     platform::Random& random_;
     PlayState& state_;
-    std::map<std::string, platform::SoundId> sounds_;  // file name to loaded sound
+    std::map<std::string, platform::SoundId> sounds_;  // file name to loaded sound (0: failed); not the late ones
     std::map<std::string, int> lastChannel_;
     std::optional<std::string> currentTrack_;
     std::map<std::string, std::string> voiceFiles_;  // text to file, under assets/sound/
