@@ -2,11 +2,12 @@
 // The web build in a real browser: headless Chromium against build/web served
 // on 127.0.0.1 by scripts/serve-web. It plays by DevTools touches from the
 // title into mode select and a department and through a whole customer trip
-// at the gas station to its coins, checks sound, saving, reloading, a
-// damaged save, the grown-ups' gate and the link out, suspend and resume,
-// offline play, the canvas's shape at a phone's and a tablet's size, and runs
-// every script of tests/scripts in the page, comparing its answers with the
-// desktop build's for the same script and seed.
+// at the gas station to its coins, checks sound, saving, reloading, saves
+// cut short by a crash, a closed tab or a reload, a damaged save, the
+// grown-ups' gate and the link out, suspend and resume, offline play, the
+// canvas's shape at a phone's and a tablet's size, and runs every script of
+// tests/scripts in the page, comparing its answers with the desktop build's
+// for the same script and seed.
 //
 //   node tests/web/browser_test.js [--site build/web] [--desktop build/release/playshop]
 //                                  [--out build/web-test] [--chromium /usr/bin/chromium]
