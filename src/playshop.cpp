@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
 
     platform::Runtime rt(o.resources, o.documents, o.seed, services(o));
     rt.device.simulator = o.simulator;
+    if (!o.headless) rt.prepareScreensAhead();
     game::Game g(rt, o.settings);
     g.start();
     // The first frame of the title screen.

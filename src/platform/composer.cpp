@@ -2,6 +2,13 @@
 
 namespace platform {
 
+std::string screenKey(const std::string& name, const Fields& params) {
+    std::string key = name;
+    for (const auto& [field, value] : params.all())
+        if (auto* text = std::any_cast<std::string>(&value)) key += " " + field + "=" + *text;
+    return key;
+}
+
 void Composer::registerScene(const std::string& name, SceneFactory factory) {
     factories_[name] = std::move(factory);
 }
@@ -10,6 +17,7 @@ void Composer::leave() {
     if (!current_) return;
     std::unique_ptr<Scene> old = std::move(current_);
     currentName_.clear();
+    currentKey_.clear();
     old->hideWill();
     old->hideDid();
     old->destroy();
@@ -27,6 +35,8 @@ bool Composer::gotoScene(const std::string& name, const Fields& params) {
     while (current_) leave();
     current_ = it->second();
     currentName_ = name;
+    currentKey_ = screenKey(name, params);
+    ++entries_;
     Scene* scene = current_.get();
     // Named after its screen, so what is in it can say where it is.
     if (scene->view->name.empty()) scene->view->name = name;

@@ -6,6 +6,7 @@
 #include "display.h"
 #include "fields.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,10 @@ public:
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
+// A screen as entered with its parameters, named by its name and then each
+// text parameter as " key=value" in key order ("scene_restock gameType=fruits").
+std::string screenKey(const std::string& name, const Fields& params);
+
 class Composer {
 public:
     explicit Composer(Group& stageRoot) : stageRoot_(stageRoot) {}
@@ -44,6 +49,10 @@ public:
 
     Scene* current() const { return current_.get(); }
     const std::string& currentName() const { return currentName_; }
+    // The current screen's key (see screenKey).
+    const std::string& currentKey() const { return currentKey_; }
+    // How many times a screen was entered: tells one entry from the next.
+    uint64_t entries() const { return entries_; }
 
     // Screens left during this frame stay alive until the frame ends, since
     // one of their handlers may still be on the stack.
@@ -53,7 +62,8 @@ private:
     Group& stageRoot_;
     std::map<std::string, SceneFactory> factories_;
     std::unique_ptr<Scene> current_;
-    std::string currentName_;
+    std::string currentName_, currentKey_;
+    uint64_t entries_ = 0;
     std::vector<std::unique_ptr<Scene>> left_;
 };
 

@@ -10,6 +10,7 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
                  std::optional<uint32_t> seed, RuntimeServices services)
     : random(seed),
       composer(*stage.root()),
+      preparer([this](const std::string& picture) { return graphics_->hold(picture); }, composer),
       files(std::move(resources), std::move(documents)),
       alerts(stage, closers),
       graphics_(std::move(services.graphics)),
@@ -85,6 +86,15 @@ RectPtr Runtime::newRect(double width, double height) {
     return r;
 }
 
+void Runtime::prepareScreensAhead() {
+    auto text = files.read(kScreenPlanFile, Folder::Resources);
+    if (!text) {
+        std::cerr << kScreenPlanFile << ": cannot be read; screens are prepared as they are entered\n";
+        return;
+    }
+    preparer.usePlan(ScreenPlan::read(*text, kScreenPlanFile));
+}
+
 void Runtime::frame(double ms) {
     if (watcher_) watcher_->frame(ms);
     if (suspended_) return;
@@ -93,6 +103,7 @@ void Runtime::frame(double ms) {
     audio_->update(clock.now());
     ads_->update(clock.now());
     composer.releaseLeftScenes();
+    preparer.settle();
 }
 
 void Runtime::touch(Phase phase, double x, double y) {
@@ -103,6 +114,7 @@ void Runtime::touch(Phase phase, double x, double y) {
     bus.dispatch("stageTouch", Fields().set("x", x).set("y", y));
     stage.touch(phase, x, y);
     composer.releaseLeftScenes();
+    preparer.settle();
 }
 
 void Runtime::back() {
@@ -110,6 +122,7 @@ void Runtime::back() {
     if (suspended_) return;
     closers.back();
     composer.releaseLeftScenes();
+    preparer.settle();
 }
 
 void Runtime::resourcesArrived() {

@@ -12,6 +12,7 @@
 #include "files.h"
 #include "graphics.h"
 #include "native.h"
+#include "preparer.h"
 #include "random.h"
 #include "stage.h"
 #include "tween.h"
@@ -62,6 +63,8 @@ public:
     Stage stage;
     Tweens tweens;
     Composer composer;
+    // The pictures of the screens the current one may lead to (see preparer.h).
+    ScreenPreparer preparer;
     Files files;
     // Overlays that a back request closes (see back.h).
     BackStack closers;
@@ -85,6 +88,12 @@ public:
     RectPtr newRect(double width, double height);
     // Measures the text again after its string or font changed.
     void relayout(Text& text);
+
+    // From now on the pictures of the screens the current one may lead to
+    // are held ahead, by the plan in the resource folder (for a window: the
+    // headless driver holds nothing ahead). A missing or damaged plan is
+    // reported on standard error and the game goes on without.
+    void prepareScreensAhead();
 
     // Advances the game clock by ms and runs what falls due: tweens, timers,
     // audio and the advertising service. Screens left meanwhile are released.

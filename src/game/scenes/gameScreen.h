@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -28,6 +29,9 @@ protected:
     void watchIdle(IdleTargetFinder finder) { idleHint_ = std::make_unique<IdleHint>(game, std::move(finder)); }
     // Binds a handler on the bus through the event registry, under the tag.
     void bind(const std::string& event, platform::Handler handler);
+    // Where this screen may lead: the screen, entered without parameters or
+    // with each of these game types. Its pictures are made ready meanwhile.
+    void leadsTo(const std::string& screen, const std::vector<std::string>& gameTypes = {});
     // Runs before the tweens of the tag are cancelled and the bindings dropped.
     virtual void onDestroy() {}
 

@@ -37,6 +37,8 @@ void DrugModesScreen::create(const platform::Fields&) {
 }
 
 void DrugModesScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_freeshop", aisles());
+    leadsTo("scene_free_register", aisles());
     controls_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     bind("level_hit", [this](const platform::Event& e) { onLevelHit(e); });
 }

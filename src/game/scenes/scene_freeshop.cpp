@@ -50,6 +50,10 @@ void FreeShopScreen::create(const platform::Fields& params) {
 }
 
 void FreeShopScreen::showDid(const platform::Fields&) {
+    if (isQuickMart())
+        leadsTo("scene_free_register", {"quick"});
+    else
+        leadsTo("scene_drug_modes");
     floor_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     bind("check_collision", [this](const platform::Event& e) { onCheckCollision(e); });
     bind("pan_hit", [this](const platform::Event& e) { onPan(e); });

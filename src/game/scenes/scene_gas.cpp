@@ -83,6 +83,7 @@ void GasScreen::create(const platform::Fields&) {
 }
 
 void GasScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_menu");
     game.rt.bus.dispatch("gas_music");
     watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {

@@ -41,6 +41,7 @@ void MenuScreen::create(const platform::Fields&) {
 }
 
 void MenuScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_modes");
     if (ENABLE_DEMO_GAME_BUTTON) addDemoButton();
     bind("more_games_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");

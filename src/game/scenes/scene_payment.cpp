@@ -28,6 +28,7 @@ void PaymentScreen::create(const platform::Fields&) {
 }
 
 void PaymentScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_menu");
     // The card, while it waits for its swipe.
     watchIdle([this]() -> std::optional<IdleTarget> {
         if (!arrow_ || !card_) return std::nullopt;

@@ -53,6 +53,7 @@ void RegisterScreen::create(const platform::Fields& params) {
 }
 
 void RegisterScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_payment");
     watchIdle([this] { return nextThingToDo(); });
     bind("numHit", [this](const platform::Event& e) { onDigit(e); });
     bind("cartHit", [this](const platform::Event&) { onCart(); });

@@ -88,6 +88,7 @@ void RestockScreen::create(const Fields& params) {
 }
 
 void RestockScreen::showDid(const Fields&) {
+    leadsTo(gameType_ == "quick" ? "scene_freeshop" : "scene_shopping", {gameType_});
     watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");

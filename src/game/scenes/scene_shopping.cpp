@@ -33,6 +33,7 @@ void ShoppingScreen::create(const platform::Fields& params) {
 }
 
 void ShoppingScreen::showDid(const platform::Fields&) {
+    leadsTo(gameType_ == "stock" ? "scene_register" : "scene_weight", {gameType_});
     auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
     floor_->bind(binder);
     bind("check_collision", [this](const platform::Event& e) { onCheckCollision(e); });

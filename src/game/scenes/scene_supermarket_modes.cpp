@@ -19,6 +19,7 @@ void SupermarketModesScreen::create(const platform::Fields&) {
 }
 
 void SupermarketModesScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_restock", {"fruits", "candy", "meat", "bread", "stock"});
     controls_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     bind("level_hit", [this](const platform::Event& e) {
         game.rt.bus.dispatch("button_sound");

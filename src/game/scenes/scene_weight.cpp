@@ -58,6 +58,7 @@ void WeightScreen::create(const platform::Fields& params) {
 }
 
 void WeightScreen::showDid(const platform::Fields&) {
+    leadsTo("scene_register", {gameType_});
     watchIdle([this] { return nextThingToDo(); });
     bind("home_hit", [this](const platform::Event&) {
         game.rt.bus.dispatch("button_sound");

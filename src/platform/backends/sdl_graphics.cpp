@@ -176,6 +176,10 @@ void SoftwareCanvas::draw(const Stage& stage) {
     SDL_RenderFlush(parts_->renderer);
 }
 
+void SoftwareCanvas::uploadReady(double budgetMs) {
+    if (ok()) parts_->stageRenderer->uploadReady(budgetMs);
+}
+
 bool SoftwareCanvas::save(const std::filesystem::path& file) const {
     if (!ok()) return false;
     if (IMG_SavePNG(parts_->surface, file.string().c_str()) != 0) {

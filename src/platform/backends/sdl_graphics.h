@@ -75,6 +75,8 @@ public:
     // False when the canvas could not be made (it then draws nothing).
     bool ok() const;
     void draw(const Stage& stage);
+    // Makes textures of the pictures decoded ahead, for up to about budgetMs.
+    void uploadReady(double budgetMs);
     bool save(const std::filesystem::path& file) const;
 
 private:

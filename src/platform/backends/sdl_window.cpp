@@ -369,10 +369,12 @@ bool GameWindow::frame(double ms) {
     Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(p.win.renderer);
     Uint64 presented = SDL_GetPerformanceCounter();
-    p.times = {msBetween(start, updated), msBetween(updated, drawn), msBetween(drawn, presented), false};
+    p.times = {msBetween(start, updated), msBetween(updated, drawn), msBetween(drawn, presented), 0, false};
     if (p.options.onPresented) p.options.onPresented(p.runtime);
     // Pictures decoded ahead become textures in what is left of the frame.
-    p.stageRenderer->uploadReady(kFrameMs / 2 - msBetween(start, SDL_GetPerformanceCounter()));
+    Uint64 uploading = SDL_GetPerformanceCounter();
+    p.stageRenderer->uploadReady(kFrameMs / 2 - msBetween(start, uploading));
+    p.times.upload = msBetween(uploading, SDL_GetPerformanceCounter());
     return goOn;
 }
 

@@ -45,6 +45,7 @@ struct FrameTimes {
     double update = 0;   // events, touches and the game's update
     double draw = 0;     // the stage drawn into the renderer
     double present = 0;  // the picture handed to the screen
+    double upload = 0;   // after presenting: pictures decoded ahead made textures
     bool suspended = false;  // nothing moved or was drawn: the game is suspended
 };
 

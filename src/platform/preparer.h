@@ -1,0 +1,87 @@
+// Gets the screens that may come next ready while the current one is up.
+// A screen says where it can lead (a screen name and the parameters it would
+// be entered with); the pictures that screen shows on entry are known from a
+// plan made at build time by entering every screen once. Those pictures are
+// held, so graphics that decode ahead decode them (and a window uploads
+// them) before the tap that opens the next screen. They are let go of at the
+// end of the frame in which another screen was entered, once that screen
+// holds its own.
+#pragma once
+
+#include "fields.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Composer;
+
+// Screen keys and the pictures each shows when entered.
+class ScreenPlan {
+public:
+    void add(const std::string& key, const std::string& picture);
+    // Adds every picture of the other plan.
+    void merge(const ScreenPlan& other);
+    const std::vector<std::string>& pictures(const std::string& key) const;
+    const std::map<std::string, std::vector<std::string>>& all() const { return screens_; }
+
+    // One line per picture: the screen key, a tab, the picture's path.
+    // Empty lines and lines starting with # are skipped.
+    std::string write() const;
+    // Reads what write gave; a line without a tab is reported on standard
+    // error (naming the file and the line) and skipped.
+    static ScreenPlan read(const std::string& text, const std::string& fileName);
+
+private:
+    std::map<std::string, std::vector<std::string>> screens_;
+};
+
+class ScreenPreparer {
+public:
+    // hold: a token that keeps a picture wanted (the graphics' hold).
+    using Hold = std::function<std::shared_ptr<const void>(const std::string& picture)>;
+    ScreenPreparer(Hold hold, const Composer& composer) : hold_(std::move(hold)), composer_(composer) {}
+
+    // What to prepare; without a plan nothing is (the headless driver).
+    void usePlan(ScreenPlan plan) { plan_ = std::move(plan); }
+    const ScreenPlan& plan() const { return plan_; }
+
+    // The current screen may lead to this one: its pictures are held until
+    // another screen has been entered.
+    void mayLeadTo(const std::string& name, const Fields& params = {});
+    struct Next {
+        std::string name;
+        Fields params;
+        std::string key;
+    };
+    // The screens the current screen said it may lead to.
+    const std::vector<Next>& expected() const;
+    // The pictures held for them.
+    size_t heldPictures() const;
+    // At the end of every frame, touch or back request: once another screen
+    // was entered, what was held for the one before is let go of.
+    void settle();
+
+private:
+    struct Prepared {
+        uint64_t entry = 0;  // the composer's entry it was asked for in
+        std::vector<Next> next;
+        std::map<std::string, std::shared_ptr<const void>> holds;  // by picture
+    };
+    void catchUp();
+
+    Hold hold_;
+    const Composer& composer_;
+    ScreenPlan plan_;
+    Prepared current_, previous_;
+};
+
+// The plan file in the resource folder, written by the build.
+inline const char* kScreenPlanFile = "screen_pictures.txt";
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/composer.h"
+#include "platform/preparer.h"
+#include "platform/runtime.h"
+#include "unit/platform_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Graphics that hand out tokens and know which pictures are still held.
+class HoldingGraphics : public NullGraphics {
+public:
+    std::shared_ptr<const void> hold(const std::string& path) override {
+        auto& slot = live_[path];
+        if (auto held = slot.lock()) return held;
+        auto token = std::make_shared<int>(0);
+        slot = token;
+        ++holds[path];
+        return token;
+    }
+    std::set<std::string> held() const {
+        std::set<std::string> out;
+        for (const auto& [path, token] : live_)
+            if (!token.expired()) out.insert(path);
+        return out;
+    }
+    std::map<std::string, int> holds;  // how often a picture was taken up afresh
+
+private:
+    std::map<std::string, std::weak_ptr<const void>> live_;
+};
+
+// A screen that holds its own pictures while it is up and names where it
+// may lead when shown.
+class PlannedScene : public Scene {
+public:
+    PlannedScene(Runtime& rt, std::vector<std::string> own, std::vector<std::string> next)
+        : rt_(rt), own_(std::move(own)), next_(std::move(next)) {}
+    void create(const Fields&) override {
+        for (const auto& picture : own_) holds_.push_back(rt_.graphics().hold(picture));
+    }
+    void showDid(const Fields&) override {
+        for (const auto& screen : next_) rt_.preparer.mayLeadTo(screen);
+    }
+
+private:
+    Runtime& rt_;
+    std::vector<std::string> own_, next_;
+    std::vector<std::shared_ptr<const void>> holds_;
+};
+
+struct PreparerRig {
+    support::ScratchFolder folder;
+    HoldingGraphics* graphics = nullptr;
+    std::unique_ptr<Runtime> rt;
+
+    PreparerRig() {
+        RuntimeServices services;
+        auto owned = std::make_unique<HoldingGraphics>();
+        graphics = owned.get();
+        services.graphics = std::move(owned);
+        rt = std::make_unique<Runtime>(folder.path(), folder.path(), 1u, std::move(services));
+    }
+    void screen(const std::string& name, std::vector<std::string> own, std::vector<std::string> next) {
+        rt->composer.registerScene(name, [this, own, next] { return std::make_unique<PlannedScene>(*rt, own, next); });
+    }
+    // Entered as by a timer's handler; the frame's end lets go of the
+    // screens left and of what was prepared for them.
+    void enter(const std::string& name) {
+        rt->composer.gotoScene(name);
+        rt->frame(0);
+    }
+};
+
+ScreenPlan planOf(const std::map<std::string, std::vector<std::string>>& screens) {
+    ScreenPlan plan;
+    for (const auto& [key, pictures] : screens)
+        for (const auto& picture : pictures) plan.add(key, picture);
+    return plan;
+}
+
+}  // namespace
+
+TEST(ScreenKey, NamesTheScreenAndItsTextParametersInKeyOrder) {
+    struct Case {
+        const char* what;
+        Fields params;
+        std::string key;
+    };
+    std::vector<Case> cases = {
+        {"no parameters", Fields(), "scene_x"},
+        {"one text", Fields().set("gameType", "fruits"), "scene_x gameType=fruits"},
+        {"texts in key order", Fields().set("b", "2").set("a", "1"), "scene_x a=1 b=2"},
+        {"numbers and lists left out", Fields().set("gameType", "meat").set("count", 3).set("products",
+                                                                                            std::vector<int>{1, 2}),
+         "scene_x gameType=meat"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screenKey("scene_x", c.params), c.key) << c.what;
+}
+
+TEST(ScreenPlanFile, ReadsWhatItWroteAndSkipsWhatIsNotAScreenAndAPicture) {
+    ScreenPlan plan = planOf({{"scene_a", {"a.png", "shared.png"}}, {"scene_b gameType=x", {"b.png", "shared.png"}}});
+    plan.add("scene_a", "a.png");  // once only
+    ScreenPlan again = ScreenPlan::read(plan.write(), "plan.txt");
+    EXPECT_EQ(again.all(), plan.all());
+    EXPECT_EQ(again.pictures("scene_a"), (std::vector<std::string>{"a.png", "shared.png"}));
+
+    testing::internal::CaptureStderr();
+    ScreenPlan damaged = ScreenPlan::read("# comment\n\nscene_a\ta.png\r\nno tab here\n\tb.png\nscene_c\t\n", "plan.txt");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(damaged.all(), (std::map<std::string, std::vector<std::string>>{{"scene_a", {"a.png"}}}));
+    EXPECT_NE(err.find("plan.txt:4:"), std::string::npos) << err;
+    EXPECT_NE(err.find("plan.txt:5:"), std::string::npos) << err;
+    EXPECT_NE(err.find("plan.txt:6:"), std::string::npos) << err;
+}
+
+TEST(ScreenPreparer, HoldsTheNextScreensPicturesAndLetsGoOnceAnotherScreenIsUp) {
+    PreparerRig rig;
+    rig.screen("title", {"title.png"}, {"modes"});
+    rig.screen("modes", {"modes.png", "shared.png"}, {"shop", "gas"});
+    rig.screen("shop", {"shop.png", "shared.png"}, {"title"});
+    rig.screen("gas", {"gas.png"}, {});
+    rig.rt->preparer.usePlan(planOf({{"title", {"title.png"}},
+                                     {"modes", {"modes.png", "shared.png"}},
+                                     {"shop", {"shop.png", "shared.png"}},
+                                     {"gas", {"gas.png"}}}));
+
+    rig.enter("title");
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"title.png", "modes.png", "shared.png"}));
+    ASSERT_EQ(rig.rt->preparer.expected().size(), 1u);
+    EXPECT_EQ(rig.rt->preparer.expected()[0].key, "modes");
+
+    // The modes screen takes up what was held for it; the title's own
+    // pictures go, the pictures of both screens it may lead to come.
+    rig.enter("modes");
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"modes.png", "shared.png", "shop.png", "gas.png"}));
+    EXPECT_EQ(rig.graphics->holds["modes.png"], 1) << "decoded twice: let go of between preparing and entering";
+    EXPECT_EQ(rig.rt->preparer.heldPictures(), 3u);
+
+    // The gas station was prepared for nothing: it goes with the screen that
+    // might have led to it.
+    rig.enter("shop");
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"shop.png", "shared.png", "title.png"}));
+    EXPECT_EQ(rig.graphics->holds["shop.png"], 1);
+    EXPECT_EQ(rig.graphics->holds["shared.png"], 1);
+}
+
+TEST(ScreenPreparer, KeepsWhatItHeldUntilTheEndOfTheFrameThatEnteredTheNextScreen) {
+    PreparerRig rig;
+    rig.screen("a", {}, {"b"});
+    rig.screen("b", {}, {});
+    rig.rt->preparer.usePlan(planOf({{"b", {"b.png"}}}));
+    rig.enter("a");
+    rig.rt->composer.gotoScene("b");
+    // b holds nothing of its own yet at this point of the frame (its images
+    // may come from a handler that runs later in it).
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"b.png"}));
+    EXPECT_TRUE(rig.rt->preparer.expected().empty());
+    rig.rt->frame(kFrameMs);  // the end of a frame settles
+    EXPECT_TRUE(rig.graphics->held().empty());
+}
+
+TEST(ScreenPreparer, HoldsNothingWithoutAPlanForTheScreenOrForAPictureOutsideTheContent) {
+    struct Case {
+        const char* what;
+        ScreenPlan plan;
+        std::set<std::string> held;
+    };
+    std::vector<Case> cases = {
+        {"no plan (the headless driver)", ScreenPlan(), {}},
+        {"a plan without the screen", planOf({{"elsewhere", {"e.png"}}}), {}},
+        {"a picture leading outside", planOf({{"b", {"../secret.png", "/etc/x.png", "b.png"}}}), {"b.png"}},
+    };
+    for (auto& c : cases) {
+        PreparerRig rig;
+        rig.screen("a", {}, {"b", "b"});
+        rig.screen("b", {}, {});
+        rig.rt->preparer.usePlan(std::move(c.plan));
+        rig.enter("a");
+        EXPECT_EQ(rig.graphics->held(), c.held) << c.what;
+        EXPECT_EQ(rig.rt->preparer.expected().size(), 1u) << c.what << ": named twice, expected once";
+    }
+}
+
+TEST(ScreenPreparer, ReportsAMissingPlanOnceAndGoesOn) {
+    PreparerRig rig;
+    testing::internal::CaptureStderr();
+    rig.rt->prepareScreensAhead();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(kScreenPlanFile), std::string::npos) << err;
+    EXPECT_TRUE(rig.rt->preparer.plan().all().empty());
+}
