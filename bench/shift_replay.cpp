@@ -7,7 +7,8 @@
 //   bench_shift_replay --window      in a window: touches go in as mouse
 //                                    events through the window's own path
 //   bench_shift_replay --offscreen   headless, every frame drawn on the
-//                                    software renderer into an offscreen canvas
+//                                    software renderer into an offscreen canvas,
+//                                    pictures decoded ahead as in a window
 //   bench_shift_replay --headless    headless, nothing drawn (as the script
 //                                    driver runs)
 //   In a window also:
@@ -23,7 +24,10 @@
 // "shift peak_rss MIB" (the process's high-water mark) and "shift ok"; in a
 // window first "renderer NAME" (SDL's renderer and the GL renderer).
 // In a window a frame's time is its whole work (events and update, drawing,
-// presenting); offscreen it is the drawing alone; headless the update.
+// presenting, then the textures made of pictures decoded ahead); offscreen it
+// is the drawing and those textures; headless the update. In a window and
+// offscreen the screens that may come next are prepared, as the game does in
+// a window.
 #include "automation/tripReplay.h"
 #include "main.h"
 #include "memory.h"
@@ -95,7 +99,7 @@ public:
     double frame() override {
         window_.frame(platform::kFrameMs);
         const auto& t = window_.lastFrame();
-        return t.update + t.draw + t.present;
+        return t.update + t.draw + t.present + t.upload;
     }
 
 private:
@@ -121,6 +125,9 @@ public:
         if (!canvas_) return update;
         start = std::chrono::steady_clock::now();
         canvas_->draw(rt_.stage);
+        // As a window does after presenting: pictures decoded ahead become
+        // textures in what is left of the frame.
+        canvas_->uploadReady(platform::kFrameMs / 2 - msSince(start));
         return msSince(start);
     }
 
@@ -137,7 +144,7 @@ int run(const Options& o, const fs::path& documents) {
     const Mode mode = o.mode;
     const fs::path& resources = o.resources;
     platform::RuntimeServices s;
-    s.graphics = std::make_unique<platform::SdlGraphics>(resources, mode == Mode::Window);
+    s.graphics = std::make_unique<platform::SdlGraphics>(resources, mode != Mode::Headless);
     if (mode == Mode::Window)
         s.audio = std::make_unique<platform::MixerAudio>();
     else
@@ -145,6 +152,7 @@ int run(const Options& o, const fs::path& documents) {
     s.ads = std::make_unique<platform::SimulatedAds>();
     s.urls = std::make_unique<platform::UrlOpener>();
     platform::Runtime rt(resources, documents, 1, std::move(s));
+    if (mode != Mode::Headless) rt.prepareScreensAhead();
     game::Game game(rt);
     game.start();
     rt.frame(0);
