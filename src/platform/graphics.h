@@ -27,11 +27,13 @@ public:
         (void)path;
         return "";
     }
-    // A token that keeps the picture wanted while an image shows it; when the
-    // last token of a picture goes, the picture may be let go of. Null when
-    // the graphics keep nothing.
-    virtual std::shared_ptr<const void> hold(const std::string& path) {
+    // A token that keeps the picture wanted while an image made at the given
+    // size (in canvas units) shows it, or, without a size, while it is wanted
+    // ahead for a screen to come; when the last token of a picture goes, the
+    // picture may be let go of. Null when the graphics keep nothing.
+    virtual std::shared_ptr<const void> hold(const std::string& path, std::optional<Size> made) {
         (void)path;
+        (void)made;
         return nullptr;
     }
     // Size of a text laid out in the font (a name of the font table), one line

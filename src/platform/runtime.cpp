@@ -10,7 +10,7 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
                  std::optional<uint32_t> seed, RuntimeServices services)
     : random(seed),
       composer(*stage.root()),
-      preparer([this](const std::string& picture) { return graphics_->hold(picture); }, composer),
+      preparer([this](const std::string& picture) { return graphics_->hold(picture, std::nullopt); }, composer),
       files(std::move(resources), std::move(documents)),
       alerts(stage, closers),
       graphics_(std::move(services.graphics)),
@@ -56,10 +56,9 @@ ImagePtr Runtime::newImage(const std::string& path, std::optional<double> width,
         if (ifMissing == IfMissing::Report && reportedMissing_.insert(path).second)
             std::cerr << "image " << path << " " << image->problem << " (shown as a placeholder)\n";
         size = Size{64, 64};
-    } else {
-        image->picture = graphics_->hold(path);
     }
     image->setSize(width.value_or(size->width), height.value_or(size->height));
+    if (!image->missing) image->picture = graphics_->hold(path, Size{image->width(), image->height()});
     return image;
 }
 

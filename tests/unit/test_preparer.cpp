@@ -19,7 +19,7 @@ namespace {
 // Graphics that hand out tokens and know which pictures are still held.
 class HoldingGraphics : public NullGraphics {
 public:
-    std::shared_ptr<const void> hold(const std::string& path) override {
+    std::shared_ptr<const void> hold(const std::string& path, std::optional<Size>) override {
         auto& slot = live_[path];
         if (auto held = slot.lock()) return held;
         auto token = std::make_shared<int>(0);
@@ -46,7 +46,7 @@ public:
     PlannedScene(Runtime& rt, std::vector<std::string> own, std::vector<std::string> next)
         : rt_(rt), own_(std::move(own)), next_(std::move(next)) {}
     void create(const Fields&) override {
-        for (const auto& picture : own_) holds_.push_back(rt_.graphics().hold(picture));
+        for (const auto& picture : own_) holds_.push_back(rt_.graphics().hold(picture, std::nullopt));
     }
     void showDid(const Fields&) override {
         for (const auto& screen : next_) rt_.preparer.mayLeadTo(screen);

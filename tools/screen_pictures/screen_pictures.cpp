@@ -41,9 +41,9 @@ public:
 
     std::optional<platform::Size> imageSize(const std::string& path) override { return inner_.imageSize(path); }
     std::string imageProblem(const std::string& path) override { return inner_.imageProblem(path); }
-    std::shared_ptr<const void> hold(const std::string& path) override {
+    std::shared_ptr<const void> hold(const std::string& path, std::optional<platform::Size> made) override {
         if (screens && !screens->currentKey().empty()) plan.add(screens->currentKey(), path);
-        return inner_.hold(path);
+        return inner_.hold(path, made);
     }
     platform::Size measureText(const std::string& text, const std::string& font, double size, double boxWidth,
                                double boxHeight) override {

@@ -1,8 +1,11 @@
 // Decoded pictures of the resource folder on their way to the renderer. A
 // picture asked for ahead is decoded on a worker thread, so that the frame
 // that first draws it finds it ready; the renderer then takes it (the store
-// lets go of it) and keeps only its texture.
+// lets go of it) and keeps only its texture. Each is asked for at the size
+// it is kept at, and shrunk to it as it is decoded.
 #pragma once
+
+#include "platform/backends/picture_scale.h"
 
 #include <SDL_surface.h>
 
@@ -30,7 +33,9 @@ struct DecodedPicture {
     std::string problem;
     bool opaque = false;  // no pixel lets anything beneath show through
 };
-DecodedPicture decodePicture(const std::filesystem::path& file);
+// Shrunk (by area) to fit within size, where size is given and smaller than
+// the file's picture; never enlarged.
+DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size = {});
 
 // SDL works out the processor's features the first time it is asked, which
 // is not safe from two threads at once (a thread that reads them half done
@@ -48,23 +53,32 @@ public:
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
-    // Starts decoding the picture on a worker, unless it is on its way.
-    void prefetch(const std::string& path);
-    // The decoded picture, handed over: the one a worker made (waiting for it
-    // when it is being decoded), or decoded here when none has started.
-    DecodedPicture take(const std::string& path);
+    // Starts decoding the picture on a worker at size (none: its own),
+    // unless it is on its way at that size or larger. One on its way smaller
+    // is decoded again at the larger size.
+    void prefetch(const std::string& path, PixelSize size = {});
+    // The decoded picture at size, handed over: the one a worker made
+    // (waiting for it when it is being decoded), or decoded here when none
+    // has started or the one made is smaller.
+    DecodedPicture take(const std::string& path, PixelSize size = {});
     // Forgets the picture: a decoded one is freed, a queued one not decoded.
     void drop(const std::string& path);
     // The pictures decoded ahead and not taken yet.
     std::vector<std::string> ready() const;
+    // Whether the picture was decoded ahead and not taken yet.
+    bool isReady(const std::string& path) const;
 
 private:
     enum class State { Queued, Decoding, Ready };
     struct Entry {
         State state = State::Queued;
         bool dropped = false;  // let go of while being decoded
+        bool again = false;    // asked larger while being decoded
+        PixelSize size;        // what it is decoded at ({}: its own size)
         DecodedPicture picture;
     };
+    // Whether a picture asked at made serves one asked at wanted.
+    static bool serves(PixelSize made, PixelSize wanted);
     void work();
 
     std::filesystem::path resources_;

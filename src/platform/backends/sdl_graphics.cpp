@@ -26,8 +26,13 @@ int aheadWorkers() { return int(std::clamp(std::thread::hardware_concurrency(), 
 // The pictures images hold, shared with the holds' tokens, which may outlive
 // the graphics (the stage goes after them).
 struct SdlGraphics::Holds {
+    struct Held {
+        std::weak_ptr<const void> token;
+        Size made;       // the largest image made of it, in canvas units
+        PixelSize kept;  // the size it is asked for at
+    };
     SdlGraphics* graphics = nullptr;  // null once gone
-    std::unordered_map<std::string, std::weak_ptr<const void>> live;
+    std::unordered_map<std::string, Held> live;
     uint64_t releases = 0;
 
     // The entry goes even once the graphics are gone: its weak pointer keeps
@@ -56,20 +61,84 @@ SdlGraphics::~SdlGraphics() {
     holds_->graphics = nullptr;
 }
 
-std::shared_ptr<const void> SdlGraphics::hold(const std::string& path) {
-    auto& slot = holds_->live[path];
-    if (auto held = slot.lock()) return held;
-    struct Token {};
-    std::shared_ptr<const void> token(new Token, [holds = holds_, path](const Token* t) {
-        delete t;
-        holds->release(path);
-    });
-    slot = token;
-    if (decodeAhead_) store_.prefetch(path);
+namespace {
+
+Size larger(Size a, Size b) { return {std::max(a.width, b.width), std::max(a.height, b.height)}; }
+
+}  // namespace
+
+std::shared_ptr<const void> SdlGraphics::hold(const std::string& path, std::optional<Size> made) {
+    auto& held = holds_->live[path];
+    if (made) {
+        Size& largest = largestMade_[path];
+        largest = larger(largest, *made);
+        held.made = larger(held.made, *made);
+    } else if (auto known = largestMade_.find(path); known != largestMade_.end()) {
+        held.made = larger(held.made, known->second);
+    }
+    std::shared_ptr<const void> token = held.token.lock();
+    if (!token) {
+        struct Token {};
+        token = std::shared_ptr<const void>(new Token, [holds = holds_, path](const Token* t) {
+            delete t;
+            holds->release(path);
+        });
+        held.token = token;
+    }
+    if (auto full = fullSize(path)) {
+        bool sized = held.made.width > 0 || held.made.height > 0;
+        keepAtLeast(path, sized ? keptPictureSize(*full, held.made.width, held.made.height, density_) : *full);
+    }
     return token;
 }
 
 bool SdlGraphics::isHeld(const std::string& path) const { return holds_->live.count(path) != 0; }
+
+// Asks for the picture at size when it is kept smaller on either side.
+void SdlGraphics::keepAtLeast(const std::string& path, PixelSize size) {
+    auto found = holds_->live.find(path);
+    if (found == holds_->live.end()) return;
+    PixelSize& kept = found->second.kept;
+    if (kept.covers(size)) return;
+    kept = {std::max(kept.width, size.width), std::max(kept.height, size.height)};
+    if (decodeAhead_) store_.prefetch(path, kept);
+}
+
+void SdlGraphics::setPixelDensity(double density) {
+    if (!(density > 0) || density == density_) return;
+    density_ = density;
+    for (auto& [path, held] : holds_->live)
+        if (auto full = fullSize(path))
+            keepAtLeast(path, keptPictureSize(*full, held.made.width, held.made.height, density_));
+}
+
+PixelSize SdlGraphics::keptSize(const std::string& path) {
+    auto found = holds_->live.find(path);
+    if (found != holds_->live.end()) return found->second.kept;
+    return fullSize(path).value_or(PixelSize{});
+}
+
+std::optional<PixelSize> SdlGraphics::fullSize(const std::string& path) {
+    auto size = imageSize(path);
+    if (!size) return std::nullopt;
+    return PixelSize{int(size->width), int(size->height)};
+}
+
+void SdlGraphics::keepWhole(const std::string& path) {
+    if (auto full = fullSize(path)) keepAtLeast(path, *full);
+}
+
+void SdlGraphics::keepDrawnSize(const std::string& path, PixelSize drawn) {
+    auto found = holds_->live.find(path);
+    if (found == holds_->live.end() || found->second.kept == PixelSize{}) return;
+    PixelSize& kept = found->second.kept;
+    PixelSize smaller = keptPictureSize(kept, drawn.width, drawn.height, 1);
+    if (smaller == kept) return;
+    kept = smaller;
+    if (decodeAhead_) store_.prefetch(path, kept);
+}
+
+bool SdlGraphics::pictureReady(const std::string& path) const { return !decodeAhead_ || store_.isReady(path); }
 
 uint64_t SdlGraphics::releases() const { return holds_->releases; }
 
@@ -77,7 +146,7 @@ uint64_t SdlGraphics::releases() const { return holds_->releases; }
 // The picture's pixels, handed over. One that exists but cannot be decoded
 // is reported once, naming the file.
 DecodedPicture SdlGraphics::takePicture(const std::string& path) {
-    DecodedPicture picture = store_.take(path);
+    DecodedPicture picture = store_.take(path, keptSize(path));
     if (!picture.surface && !problems_.count(path) && std::filesystem::is_regular_file(resources_ / path)) {
         problems_[path] = picture.problem.empty() ? "the decoder gave no reason" : picture.problem;
         std::cerr << "image " << path << " cannot be decoded: " << problems_[path] << " (shown as a placeholder)\n";

@@ -133,6 +133,10 @@ Affine canvasToOutput(SDL_Renderer* renderer) {
     return Affine::scale(std::max(1, w) / kCanvasWidth, std::max(1, h) / kCanvasHeight);
 }
 
+// Output pixels per canvas unit: pictures are kept sharp for the denser of
+// the two sides.
+double pixelDensity(const Affine& view) { return std::max(view.a, view.d); }
+
 void setFullscreen(SDL_Window* window, Runtime& runtime, bool on) {
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         std::cerr << "cannot change to " << (on ? "full screen" : "a window") << ": " << SDL_GetError() << "\n";
@@ -220,6 +224,7 @@ struct GameWindow::Parts {
     bool videoStarted = false;
     Window win;
     std::unique_ptr<SdlGraphics> ownGraphics;
+    SdlGraphics* graphics = nullptr;
     std::unique_ptr<StageRenderer> stageRenderer;
     std::unique_ptr<TouchMapper> touches;
     std::vector<SDL_Event> heldTouches;
@@ -290,6 +295,10 @@ GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
         parts_->ownGraphics = std::make_unique<SdlGraphics>(runtime.files.resources());
         graphics = parts_->ownGraphics.get();
     }
+    parts_->graphics = graphics;
+    // Pictures asked for before the window opened are asked again where
+    // its pixels are denser than the canvas.
+    graphics->setPixelDensity(pixelDensity(canvasToOutput(parts_->win.renderer)));
     parts_->stageRenderer = std::make_unique<StageRenderer>(parts_->win.renderer, *graphics);
     parts_->touches = std::make_unique<TouchMapper>(runtime);
 }
@@ -363,8 +372,9 @@ bool GameWindow::frame(double ms) {
     }
     bool goOn = !p.options.onFrame || p.options.onFrame(p.runtime);
     Uint64 updated = SDL_GetPerformanceCounter();
-    for (int pass = 0; pass < std::max(1, p.options.drawPasses); ++pass)
-        p.stageRenderer->draw(p.runtime.stage, canvasToOutput(p.win.renderer));
+    Affine view = canvasToOutput(p.win.renderer);
+    p.graphics->setPixelDensity(pixelDensity(view));
+    for (int pass = 0; pass < std::max(1, p.options.drawPasses); ++pass) p.stageRenderer->draw(p.runtime.stage, view);
     if (p.options.finishDrawing) waitForDrawing(p.win.renderer);
     Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(p.win.renderer);

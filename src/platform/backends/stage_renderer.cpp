@@ -15,6 +15,15 @@ namespace {
 // Drops text textures not drawn for this many frames.
 constexpr uint64_t kTextKeepFrames = 120;
 
+// How much larger than its texture a picture may be drawn before a sharper
+// one is asked for: rounding, not enlargement.
+constexpr double kDrawnLargerBy = 1.02;
+
+// A picture drawn smaller than it is kept for this many frames from its
+// first (long enough for an image to grow into place) is kept at the size
+// it was drawn at.
+constexpr uint64_t kSettleFrames = 60;
+
 constexpr SDL_Color kPlaceholderFill{255, 0, 255, 70};
 constexpr SDL_Color kPlaceholderInk{255, 0, 255, 255};
 constexpr double kPlaceholderLine = 3;
@@ -214,7 +223,36 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha)
         drawPlaceholder(image, m, alpha);
         return;
     }
-    if (auto box = image.localBox()) quad(texture, m, *box, modulate(image.fill, alpha));
+    auto box = image.localBox();
+    if (!box) return;
+    fitToDrawnSize(image, m, *box);
+    quad(imageTexture(image.filename), m, *box, modulate(image.fill, alpha));
+}
+
+// A picture drawn larger than its texture is kept whole from now on (where
+// it is decoded at once, this very frame draws it sharp). One drawn smaller
+// through its first frames on screen (an image made at the picture's size
+// and scaled down) is kept at the size it was drawn at. Never both: an
+// enlarged picture is not made smaller again.
+void StageRenderer::fitToDrawnSize(const Image& image, const Affine& m, const Bounds& box) {
+    ImageEntry& entry = imageEntry(image.filename);
+    if (!entry.texture) return;
+    double drawnWidth = (box.xMax - box.xMin) * std::hypot(m.a, m.b);
+    double drawnHeight = (box.yMax - box.yMin) * std::hypot(m.c, m.d);
+    if (!entry.whole &&
+        (drawnWidth > entry.size.width * kDrawnLargerBy || drawnHeight > entry.size.height * kDrawnLargerBy)) {
+        entry.settled = true;
+        graphics_.keepWhole(image.filename);
+        imageEntry(image.filename);
+        return;
+    }
+    if (entry.settled) return;
+    entry.drawnMost = {std::max(entry.drawnMost.width, int(std::ceil(drawnWidth - 1e-6))),
+                       std::max(entry.drawnMost.height, int(std::ceil(drawnHeight - 1e-6)))};
+    if (entry.firstDrawn == 0) entry.firstDrawn = frame_;
+    if (frame_ - entry.firstDrawn < kSettleFrames) return;
+    entry.settled = true;
+    graphics_.keepDrawnSize(image.filename, entry.drawnMost);
 }
 
 void StageRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
@@ -316,21 +354,50 @@ void StageRenderer::flush() {
 
 StageRenderer::ImageEntry& StageRenderer::imageEntry(const std::string& path) {
     auto found = images_.find(path);
-    if (found == images_.end()) found = images_.emplace(path, makeImageTexture(path)).first;
+    if (found == images_.end()) {
+        found = images_.emplace(path, makeImageTexture(path)).first;
+    } else if (found->second.texture && found->second.asked != graphics_.keptSize(path) &&
+               graphics_.pictureReady(path)) {
+        replaceImageTexture(path, found->second);
+    }
     found->second.lastUsed = frame_;
     return found->second;
 }
 
+// The texture made again from the picture at the size it is now kept at.
+void StageRenderer::replaceImageTexture(const std::string& path, ImageEntry& entry) {
+    ImageEntry resized = makeImageTexture(path);
+    if (!resized.texture) {
+        entry.asked = resized.asked;  // tried once, not every frame
+        return;
+    }
+    // Quads queued with the old texture are drawn before it goes.
+    if (batchTexture_ == entry.texture) flush();
+    SDL_DestroyTexture(entry.texture);
+    resized.drawnMost = entry.drawnMost;
+    resized.firstDrawn = entry.firstDrawn;
+    resized.settled = entry.settled;
+    entry = resized;
+}
+
 // The texture is all that is kept of the decoded picture.
 StageRenderer::ImageEntry StageRenderer::makeImageTexture(const std::string& path) {
+    ImageEntry entry;
+    entry.lastUsed = frame_;
+    entry.asked = graphics_.keptSize(path);
     DecodedPicture picture = graphics_.takePicture(path);
-    if (!picture.surface) return {};
+    if (!picture.surface) return entry;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.surface.get());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    return {texture, frame_, picture.opaque};
+    entry.texture = texture;
+    entry.opaque = picture.opaque;
+    entry.size = {picture.surface->w, picture.surface->h};
+    auto full = graphics_.fullSize(path);
+    entry.whole = !full || entry.size.covers(*full);
+    return entry;
 }
 
 void StageRenderer::uploadReady(double budgetMs) {
@@ -338,8 +405,12 @@ void StageRenderer::uploadReady(double budgetMs) {
     double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
     for (const auto& path : graphics_.readyPictures()) {
         if (double(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) return;
-        if (!images_.count(path) && graphics_.isHeld(path))
+        if (!graphics_.isHeld(path)) continue;
+        auto found = images_.find(path);
+        if (found == images_.end())
             images_.emplace(path, makeImageTexture(path));
+        else if (found->second.texture && found->second.asked != graphics_.keptSize(path))
+            replaceImageTexture(path, found->second);
     }
 }
 

@@ -3,6 +3,7 @@
 // Shared by the window and the screenshots.
 #pragma once
 
+#include "platform/backends/picture_scale.h"
 #include "platform/display.h"
 #include "platform/stage.h"
 
@@ -72,9 +73,19 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         bool opaque = false;
+        PixelSize size;      // of the texture
+        PixelSize asked;     // the size the picture was kept at when it was made
+        bool whole = false;  // the picture at its own size: none sharper
+        // The largest it was drawn at in its first frames on screen, after
+        // which it is kept at that size (settled).
+        PixelSize drawnMost;
+        uint64_t firstDrawn = 0;
+        bool settled = false;
     };
 
     ImageEntry& imageEntry(const std::string& path);
+    void fitToDrawnSize(const Image& image, const Affine& m, const Bounds& box);
+    void replaceImageTexture(const std::string& path, ImageEntry& entry);
     SDL_Texture* imageTexture(const std::string& path) { return imageEntry(path).texture; }
     ImageEntry makeImageTexture(const std::string& path);
     void dropReleasedImages();
