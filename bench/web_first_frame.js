@@ -5,10 +5,12 @@
 // each run, then min and median of: navigation to the first title frame, the
 // boot script's start to that frame, navigation to all content in, and the
 // bytes transferred before the first title frame and in all (resource
-// timing's transferSize, as the browser test counts them).
+// timing's transferSize, as the browser test counts them). With --mbps the
+// page's network is held to that many megabits a second down (and a quarter
+// of it up) with --rtt-ms of round trip, as a phone's connection would be.
 //
 //   NODE_PATH=build/web-deps/node/node_modules node bench/web_first_frame.js
-//       [--runs 7] [--site build/web] [--chromium /usr/bin/chromium]
+//       [--runs 7] [--site build/web] [--mbps 10 --rtt-ms 60] [--chromium /usr/bin/chromium]
 //
 // Builds nothing: build the web site first (./run web, or cmake --build --preset web).
 'use strict';
@@ -20,13 +22,13 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..');
-const options = { runs: '7', site: path.join(root, 'build', 'web'), chromium: '/usr/bin/chromium' };
+const options = { runs: '7', site: path.join(root, 'build', 'web'), chromium: '/usr/bin/chromium', mbps: '', 'rtt-ms': '0' };
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
 function serve() {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', [path.join(root, 'scripts', 'serve-web'), '--port', '0', '--quiet',
-      '--root', options.site], { stdio: ['ignore', 'pipe', 'inherit'] });
+      '--root', options.site], { stdio: ['ignore', 'pipe', 'ignore'] });  // a browser closed mid-transfer is no news
     server.stdout.on('data', (data) => {
       const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(data));
       if (m) resolve({ server, url: m[0] });
@@ -45,6 +47,13 @@ async function coldLoad(url) {
   try {
     const page = (await browser.pages())[0] || (await browser.newPage());
     await page.setViewport({ width: 1180, height: 820, hasTouch: true, isMobile: true });
+    if (options.mbps) {
+      const bytesPerSecond = Number(options.mbps) * 1e6 / 8;
+      const session = await page.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', { offline: false, latency: Number(options['rtt-ms']),
+        downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond / 4 });
+    }
     await page.goto(url + '?ads=none&seed=1', { waitUntil: 'load' });
     await page.waitForFunction(() => window.playshop && window.playshop.state.contentReady, { timeout: 60000 });
     return await page.evaluate(() => {
@@ -82,7 +91,8 @@ async function main() {
   }
   const loadAfter = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   const site = path.relative(root, path.resolve(options.site));
-  console.log(`${runs.length} cold loads of ${site.startsWith('..') ? options.site : site}; load average before / after: ${loadBefore} / ${loadAfter}`);
+  const network = options.mbps ? `, network ${options.mbps} Mbit/s and ${options['rtt-ms']} ms round trip` : ', loopback';
+  console.log(`${runs.length} cold loads of ${site.startsWith('..') ? options.site : site}${network}; load average before / after: ${loadBefore} / ${loadAfter}`);
   console.log('min / median');
   for (const [key, label, unit] of [['toTitleMs', 'navigation to the first title frame', 'ms'],
     ['bootToTitleMs', 'boot script to the first title frame', 'ms'], ['allInMs', 'navigation to all content in', 'ms'],
