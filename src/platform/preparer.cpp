@@ -3,12 +3,35 @@
 #include "composer.h"
 #include "files.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
 namespace platform {
 
-void ScreenPlan::add(const std::string& key, const std::string& picture) {
+namespace {
+
+// Two sizes of zero or more, written as numbers and nothing else.
+std::optional<Size> sizeOf(const std::string& width, const std::string& height) {
+    auto number = [](const std::string& text) -> std::optional<double> {
+        std::istringstream in(text);
+        double value = 0;
+        if (!(in >> value) || !in.eof() || !(value >= 0) || value > 1e6) return std::nullopt;
+        return value;
+    };
+    auto w = number(width), h = number(height);
+    if (!w || !h) return std::nullopt;
+    return Size{*w, *h};
+}
+
+}  // namespace
+
+void ScreenPlan::add(const std::string& key, const std::string& picture, std::optional<Size> made) {
+    if (made) {
+        auto [known, added] = made_.try_emplace(picture, *made);
+        if (!added)
+            known->second = {std::max(known->second.width, made->width), std::max(known->second.height, made->height)};
+    }
     auto& pictures = screens_[key];
     for (const auto& known : pictures)
         if (known == picture) return;
@@ -17,7 +40,13 @@ void ScreenPlan::add(const std::string& key, const std::string& picture) {
 
 void ScreenPlan::merge(const ScreenPlan& other) {
     for (const auto& [key, pictures] : other.screens_)
-        for (const auto& picture : pictures) add(key, picture);
+        for (const auto& picture : pictures) add(key, picture, other.madeSize(picture));
+}
+
+std::optional<Size> ScreenPlan::madeSize(const std::string& picture) const {
+    auto found = made_.find(picture);
+    if (found == made_.end()) return std::nullopt;
+    return found->second;
 }
 
 const std::vector<std::string>& ScreenPlan::pictures(const std::string& key) const {
@@ -27,9 +56,19 @@ const std::vector<std::string>& ScreenPlan::pictures(const std::string& key) con
 }
 
 std::string ScreenPlan::write() const {
-    std::string out = "# The pictures each screen shows when it is entered: screen, tab, picture.\n";
+    std::string out =
+        "# The pictures each screen shows when it is entered: screen, tab, picture, and where known\n"
+        "# tab, width, tab, height of the largest image made of it.\n";
     for (const auto& [key, pictures] : screens_)
-        for (const auto& picture : pictures) out += key + "\t" + picture + "\n";
+        for (const auto& picture : pictures) {
+            out += key + "\t" + picture;
+            if (auto made = madeSize(picture)) {
+                std::ostringstream size;
+                size << "\t" << made->width << "\t" << made->height;
+                out += size.str();
+            }
+            out += "\n";
+        }
     return out;
 }
 
@@ -40,12 +79,17 @@ ScreenPlan ScreenPlan::read(const std::string& text, const std::string& fileName
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos || tab + 1 == line.size()) {
-            std::cerr << fileName << ":" << number << ": not a screen and a picture; skipped\n";
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        bool named = fields.size() >= 2 && !fields[0].empty() && !fields[1].empty();
+        std::optional<Size> made;
+        if (named && fields.size() == 4) made = sizeOf(fields[2], fields[3]);
+        if (!named || (fields.size() != 2 && !made)) {
+            std::cerr << fileName << ":" << number << ": not a screen and a picture (and its size); skipped\n";
             continue;
         }
-        plan.add(line.substr(0, tab), line.substr(tab + 1));
+        plan.add(fields[0], fields[1], made);
     }
     return plan;
 }
@@ -67,7 +111,7 @@ void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
     current_.next.push_back({name, params, key});
     for (const auto& picture : plan_.pictures(key)) {
         if (current_.holds.count(picture) || !Files::staysInside(picture)) continue;
-        if (auto held = hold_(picture)) current_.holds.emplace(picture, std::move(held));
+        if (auto held = hold_(picture, plan_.madeSize(picture))) current_.holds.emplace(picture, std::move(held));
     }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "fields.h"
+#include "graphics.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,30 +22,36 @@ namespace platform {
 
 class Composer;
 
-// Screen keys and the pictures each shows when entered.
+// Screen keys and the pictures each shows when entered, with the size of
+// the largest image made of each picture (in canvas units), where known.
 class ScreenPlan {
 public:
-    void add(const std::string& key, const std::string& picture);
+    void add(const std::string& key, const std::string& picture, std::optional<Size> made = std::nullopt);
     // Adds every picture of the other plan.
     void merge(const ScreenPlan& other);
     const std::vector<std::string>& pictures(const std::string& key) const;
     const std::map<std::string, std::vector<std::string>>& all() const { return screens_; }
+    std::optional<Size> madeSize(const std::string& picture) const;
 
-    // One line per picture: the screen key, a tab, the picture's path.
+    // One line per picture: the screen key, a tab, the picture's path, and
+    // where known a tab, the made width, a tab and the made height.
     // Empty lines and lines starting with # are skipped.
     std::string write() const;
-    // Reads what write gave; a line without a tab is reported on standard
-    // error (naming the file and the line) and skipped.
+    // Reads what write gave; a line without a tab, or with a size that is
+    // not two numbers, is reported on standard error (naming the file and
+    // the line) and skipped.
     static ScreenPlan read(const std::string& text, const std::string& fileName);
 
 private:
     std::map<std::string, std::vector<std::string>> screens_;
+    std::map<std::string, Size> made_;  // by picture
 };
 
 class ScreenPreparer {
 public:
-    // hold: a token that keeps a picture wanted (the graphics' hold).
-    using Hold = std::function<std::shared_ptr<const void>(const std::string& picture)>;
+    // hold: a token that keeps a picture wanted (the graphics' hold), with
+    // the size its images are made at where the plan knows it.
+    using Hold = std::function<std::shared_ptr<const void>(const std::string& picture, std::optional<Size> made)>;
     ScreenPreparer(Hold hold, const Composer& composer) : hold_(std::move(hold)), composer_(composer) {}
 
     // What to prepare; without a plan nothing is (the headless driver).

@@ -10,7 +10,7 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
                  std::optional<uint32_t> seed, RuntimeServices services)
     : random(seed),
       composer(*stage.root()),
-      preparer([this](const std::string& picture) { return graphics_->hold(picture, std::nullopt); }, composer),
+      preparer([this](const std::string& picture, std::optional<Size> made) { return graphics_->hold(picture, made); }, composer),
       files(std::move(resources), std::move(documents)),
       alerts(stage, closers),
       graphics_(std::move(services.graphics)),

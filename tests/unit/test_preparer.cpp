@@ -123,6 +123,26 @@ TEST(ScreenPlanFile, ReadsWhatItWroteAndSkipsWhatIsNotAScreenAndAPicture) {
     EXPECT_NE(err.find("plan.txt:6:"), std::string::npos) << err;
 }
 
+TEST(ScreenPlanFile, KeepsTheLargestImageMadeOfEachPictureAndSkipsSizesThatAreNotNumbers) {
+    ScreenPlan plan;
+    plan.add("scene_a", "a.png", Size{100, 50});
+    plan.add("scene_b", "a.png", Size{80, 60.5});
+    plan.add("scene_b", "b.png");
+    ScreenPlan again = ScreenPlan::read(plan.write(), "plan.txt");
+    EXPECT_EQ(again.all(), plan.all());
+    ASSERT_TRUE(again.madeSize("a.png"));
+    EXPECT_EQ(again.madeSize("a.png")->width, 100);
+    EXPECT_EQ(again.madeSize("a.png")->height, 60.5);
+    EXPECT_FALSE(again.madeSize("b.png"));
+
+    testing::internal::CaptureStderr();
+    ScreenPlan damaged =
+        ScreenPlan::read("scene_a\ta.png\t10\t5\nscene_a\tb.png\t10\nscene_a\tc.png\tten\t5\nscene_a\td.png\t-1\t5\n", "plan.txt");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(damaged.all(), (std::map<std::string, std::vector<std::string>>{{"scene_a", {"a.png"}}}));
+    for (const char* line : {"plan.txt:2:", "plan.txt:3:", "plan.txt:4:"}) EXPECT_NE(err.find(line), std::string::npos) << err;
+}
+
 TEST(ScreenPreparer, HoldsTheNextScreensPicturesAndLetsGoOnceAnotherScreenIsUp) {
     PreparerRig rig;
     rig.screen("title", {"title.png"}, {"modes"});

@@ -42,7 +42,7 @@ public:
     std::optional<platform::Size> imageSize(const std::string& path) override { return inner_.imageSize(path); }
     std::string imageProblem(const std::string& path) override { return inner_.imageProblem(path); }
     std::shared_ptr<const void> hold(const std::string& path, std::optional<platform::Size> made) override {
-        if (screens && !screens->currentKey().empty()) plan.add(screens->currentKey(), path);
+        if (screens && !screens->currentKey().empty()) plan.add(screens->currentKey(), path, made);
         return inner_.hold(path, made);
     }
     platform::Size measureText(const std::string& text, const std::string& font, double size, double boxWidth,
