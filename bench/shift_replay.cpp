@@ -144,7 +144,10 @@ int run(const Options& o, const fs::path& documents) {
     const Mode mode = o.mode;
     const fs::path& resources = o.resources;
     platform::RuntimeServices s;
-    s.graphics = std::make_unique<platform::SdlGraphics>(resources, mode != Mode::Headless);
+    auto graphics = std::make_unique<platform::SdlGraphics>(resources, mode != Mode::Headless);
+    // Offscreen draws with SDL's software renderer: its pixel format from the start.
+    if (mode == Mode::Offscreen) graphics->setPictureFormat(platform::kSoftwarePictureFormat);
+    s.graphics = std::move(graphics);
     if (mode == Mode::Window)
         s.audio = std::make_unique<platform::MixerAudio>();
     else

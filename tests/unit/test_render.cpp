@@ -46,8 +46,15 @@ protected:
         writePng(resources.path() / "images/bar.png", bar);
         std::ofstream(resources.path() / "images/broken.png") << "not a picture";
 
+        makeRuntime(false);
+    }
+
+    // decodeAhead: the graphics of a window, which decode pictures on
+    // workers in the byte order OpenGL takes.
+    void makeRuntime(bool decodeAhead) {
+        runtime.reset();
         RuntimeServices services;
-        services.graphics = std::make_unique<SdlGraphics>(resources.path());
+        services.graphics = std::make_unique<SdlGraphics>(resources.path(), decodeAhead);
         runtime = std::make_unique<Runtime>(resources.path(), documents.path(), 1u, std::move(services));
     }
 
@@ -414,4 +421,26 @@ TEST_F(RenderTest, MirroredAndTurnedPicturesMatchTheReferenceMovedPixelByPixel) 
         EXPECT_GT(compared, 2000);
         EXPECT_EQ(wrong, 0) << "of " << compared << " pixels";
     }
+}
+
+TEST_F(RenderTest, PicturesDecodedForOpenGlKeepTheirColoursOnTheSoftwareCanvas) {
+    makeRuntime(true);
+    auto& graphics = dynamic_cast<SdlGraphics&>(runtime->graphics());
+    auto held = image(root(), "images/white.png", 100, 100);
+    auto decoded = graphics.takePicture("images/white.png");
+    ASSERT_TRUE(decoded.surface);
+    EXPECT_EQ(decoded.surface->format->format, kOpenGlPictureFormat) << "the byte order OpenGL uploads as it is";
+    EXPECT_TRUE(decoded.opaque) << "the alpha is read from its own byte";
+    held->removeSelf();
+
+    auto bar = image(root(), "images/bar.png", 400, 300);
+    bar->xScale = bar->yScale = 4;
+    auto shot = shoot();
+    EXPECT_PIXEL(shot, 370, 300, kRed);
+    EXPECT_PIXEL(shot, 430, 300, kBlue);
+
+    graphics.setPictureFormat(kSoftwarePictureFormat);
+    auto later = graphics.takePicture("images/white.png");
+    ASSERT_TRUE(later.surface);
+    EXPECT_EQ(later.surface->format->format, kSoftwarePictureFormat) << "once told the renderer's own";
 }

@@ -27,7 +27,7 @@ SurfacePtr shrunk(SurfacePtr picture, PixelSize size) {
     int w = size.width > 0 ? std::min(size.width, picture->w) : picture->w;
     int h = size.height > 0 ? std::min(size.height, picture->h) : picture->h;
     if (w == picture->w && h == picture->h) return picture;
-    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picture->format->format));
     if (!small) return picture;
     downscaleArea(static_cast<const uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch,
                   static_cast<uint32_t*>(small->pixels), w, h, small->pitch);
@@ -36,12 +36,12 @@ SurfacePtr shrunk(SurfacePtr picture, PixelSize size) {
 
 }  // namespace
 
-DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size) {
+DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size, Uint32 format) {
     SurfacePtr loaded(IMG_Load(file.string().c_str()));
     if (!loaded) return {nullptr, IMG_GetError()};
-    // One pixel format for every picture keeps texture uploads and software
-    // blits on their fast paths.
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // One pixel format for every picture, the renderer's own, keeps texture
+    // uploads and software blits on their fast paths.
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
     if (!converted) return {nullptr, SDL_GetError()};
     loaded.reset();
     converted = shrunk(std::move(converted), size);
@@ -127,7 +127,7 @@ DecodedPicture PictureStore::take(const std::string& path, PixelSize size) {
             if (decodedAhead) return picture;
         }
     }
-    return decodePicture(resources_ / path, size);
+    return decodePicture(resources_ / path, size, format_);
 }
 
 void PictureStore::drop(const std::string& path) {
@@ -166,7 +166,7 @@ void PictureStore::work() {
         found->second.state = State::Decoding;
         PixelSize size = found->second.size;
         lock.unlock();
-        DecodedPicture picture = decodePicture(resources_ / path, size);
+        DecodedPicture picture = decodePicture(resources_ / path, size, format_);
         lock.lock();
         found = entries_.find(path);  // the table may have grown meanwhile
         if (found->second.dropped) {

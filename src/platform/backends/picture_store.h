@@ -9,6 +9,7 @@
 
 #include <SDL_surface.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -26,8 +27,8 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// A picture decoded into the one pixel format the renderers use (32-bit
-// ARGB): null, with the reason, when the file is missing or cannot be decoded.
+// A picture decoded into a 32-bit pixel format with alpha in the top byte:
+// null, with the reason, when the file is missing or cannot be decoded.
 struct DecodedPicture {
     SurfacePtr surface;
     std::string problem;
@@ -35,7 +36,14 @@ struct DecodedPicture {
 };
 // Shrunk (by area) to fit within size, where size is given and smaller than
 // the file's picture; never enlarged.
-DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size = {});
+DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size = {},
+                             Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+
+// OpenGL takes the bytes R, G, B, A as they are and swizzles every other
+// order while it uploads (about six times slower on a software GL); SDL's
+// software renderer blits ARGB without converting.
+inline constexpr Uint32 kOpenGlPictureFormat = SDL_PIXELFORMAT_ABGR8888;
+inline constexpr Uint32 kSoftwarePictureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // SDL works out the processor's features the first time it is asked, which
 // is not safe from two threads at once (a thread that reads them half done
@@ -53,6 +61,8 @@ public:
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
+    // The pixel format of the pictures decoded from now on (ARGB at first).
+    void setFormat(Uint32 format) { format_ = format; }
     // Starts decoding the picture on a worker at size (none: its own),
     // unless it is on its way at that size or larger. One on its way smaller
     // is decoded again at the larger size.
@@ -87,6 +97,7 @@ private:
     std::deque<std::string> queue_;
     std::unordered_map<std::string, Entry> entries_;
     bool stopping_ = false;
+    std::atomic<Uint32> format_ = kSoftwarePictureFormat;
     std::vector<std::thread> workers_;
 };
 

@@ -52,6 +52,7 @@ SdlGraphics::SdlGraphics(std::filesystem::path resources, bool decodeAhead)
       decodeAhead_(decodeAhead),
       holds_(std::make_shared<Holds>()) {
     holds_->graphics = this;
+    if (decodeAhead) store_.setFormat(kOpenGlPictureFormat);
     // Decoders that fail to start only make their pictures missing.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }

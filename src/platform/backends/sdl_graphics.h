@@ -78,6 +78,11 @@ public:
     // The held pictures decoded ahead and not taken yet.
     std::vector<std::string> readyPictures() const { return store_.ready(); }
     Fonts& fonts() { return fonts_; }
+    // The pixel format pictures are decoded into from now on: the one the
+    // window's renderer takes fastest. Until told: ARGB, or OpenGL's for
+    // graphics that decode ahead for a window (its first pictures are decoded
+    // while its renderer is being made).
+    void setPictureFormat(Uint32 format) { store_.setFormat(format); }
 
 private:
     struct Holds;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -52,8 +53,18 @@ size_t textKey(const Text& text, int pixelSize, int wrapWidth) {
 
 }  // namespace
 
+Uint32 fastestPictureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return kSoftwarePictureFormat;
+    std::string name = info.name;
+    return name == "opengl" || name == "opengles2" ? kOpenGlPictureFormat : kSoftwarePictureFormat;
+}
+
 StageRenderer::StageRenderer(SDL_Renderer* renderer, SdlGraphics& graphics)
-    : renderer_(renderer), graphics_(graphics) {}
+    : renderer_(renderer), graphics_(graphics) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 StageRenderer::~StageRenderer() {
     if (cache_) SDL_DestroyTexture(cache_);
@@ -387,6 +398,11 @@ StageRenderer::ImageEntry StageRenderer::makeImageTexture(const std::string& pat
     entry.asked = graphics_.keptSize(path);
     DecodedPicture picture = graphics_.takePicture(path);
     if (!picture.surface) return entry;
+    // SDL's own renderer would convert a picture of another format at every
+    // draw: it is converted once.
+    if (software_ && picture.surface->format->format != kSoftwarePictureFormat)
+        if (SurfacePtr converted{SDL_ConvertSurfaceFormat(picture.surface.get(), kSoftwarePictureFormat, 0)})
+            picture.surface = std::move(converted);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.surface.get());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -18,6 +18,9 @@ namespace platform {
 
 class SdlGraphics;
 
+// The pixel format of pictures the renderer turns into textures fastest.
+Uint32 fastestPictureFormat(SDL_Renderer* renderer);
+
 class StageRenderer {
 public:
     // The renderer and the graphics must outlive this object.
@@ -94,6 +97,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlGraphics& graphics_;
+    bool software_ = false;  // SDL's own renderer, which blits every frame
     Affine view_;
     double rasterScale_ = 1;  // output pixels per canvas unit, for sharp text
     uint64_t frame_ = 0;
