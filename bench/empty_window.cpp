@@ -28,15 +28,18 @@ void report() {
 int main(int argc, char** argv) {
     int frames = 0;
     if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) frames = std::atoi(argv[2]);
+    platform::traceStartup("main");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "cannot start the video: %s\n", SDL_GetError());
         return 1;
     }
+    platform::traceStartup("video started");
     SDL_Window* window = SDL_CreateWindow("Playshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 768,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = nullptr;
     if (window) {
+        platform::traceStartup("window made");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -52,7 +55,9 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    platform::traceStartup("renderer made, frame drawn");
     SDL_RenderPresent(renderer);
+    platform::traceStartup("frame presented");
     report();
     for (int i = 1; i < frames; ++i) {
         while (SDL_PollEvent(&event)) {

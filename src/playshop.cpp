@@ -60,7 +60,8 @@ const char* kUsage =
     "  --frames N            run N frames and exit (in a window: N presented frames; headless: N\n"
     "                        frame steps after start-up, unless a --script runs instead)\n"
     "  --report-startup      print on standard error the milliseconds from the process start to the\n"
-    "                        first presented frame (headless: to the end of the first frame)\n"
+    "                        first presented frame with every sound loaded (headless: to the end of\n"
+    "                        the first frame)\n"
     "  --help, --version\n"
     "Each option is given at most once.\n"
     "Settings from the environment: PLAYSHOP_MORE_GAMES_LINK, PLAYSHOP_DEMO_GAME_URL,\n"
@@ -301,17 +302,25 @@ int main(int argc, char** argv) {
     }
     // A recording names its seed, so one is chosen now when none was given.
     if (o.record && !o.seed) o.seed = std::random_device{}();
+    platform::traceStartup("main");
     if (!chooseFolders(o, argv[0])) return 2;
+    platform::traceStartup("options read");
 
     platform::Runtime rt(o.resources, o.documents, o.seed, services(o));
     rt.device.simulator = o.simulator;
     if (!o.headless) rt.prepareScreensAhead();
+    platform::traceStartup("services made");
     game::Game g(rt, o.settings);
-    g.start();
-    // The first frame of the title screen.
-    rt.frame(0);
+    auto startGame = [&] {
+        g.start();
+        platform::traceStartup("title built");
+        // The first frame of the title screen.
+        rt.frame(0);
+        platform::traceStartup("first frame stepped");
+    };
 
     if (o.headless) {
+        startGame();
         if (o.reportStartup) reportStartup("the end of the first frame");
         if (o.script) return runScript(rt, g, *o.script);
         if (o.frames) return runFrames(rt, *o.frames);
@@ -326,11 +335,21 @@ int main(int argc, char** argv) {
         window.onFrame = [left](platform::Runtime&) mutable { return --left > 0; };
     }
     if (o.reportStartup) {
-        window.onPresented = [first = true](platform::Runtime&) mutable {
-            if (first) reportStartup("the first presented frame");
+        window.onPresented = [first = true](platform::Runtime& r) mutable {
+            // The figure counts every sound as loaded, too.
+            if (first) {
+                r.audio().finishLoading();
+                reportStartup("the first presented frame, every sound loaded");
+            }
             first = false;
         };
     }
-    if (!o.record) return platform::runWindow(rt, window);
+    if (!o.record) {
+        // The game starts while the window opens.
+        window.whileOpening = startGame;
+        return platform::runWindow(rt, window);
+    }
+    // A recording notes the save as the game's start-up leaves it.
+    startGame();
     return runRecordedWindow(rt, o, window);
 }

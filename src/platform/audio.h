@@ -42,6 +42,9 @@ public:
         for (const auto& p : paths) ids.push_back(load(p));
         return ids;
     }
+    // Waits until every sound asked for so far is loaded, for a backend
+    // that loads them on a thread of its own.
+    virtual void finishLoading() {}
     // loops: repeats after the first play; -1 until stopped.
     virtual bool play(int channel, SoundId sound, int loops) = 0;
     virtual bool isBusy(int channel) const = 0;

@@ -1,6 +1,7 @@
 #include "platform/backends/mixer_audio.h"
 
 #include "platform/backends/picture_store.h"
+#include "platform/backends/process_clock.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -29,6 +30,7 @@ MixerAudio::MixerAudio() {
     open_ = true;
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(kChannels);
+    traceStartup("audio open");
 }
 
 MixerAudio::~MixerAudio() {
@@ -87,6 +89,7 @@ void MixerAudio::loadOnThread() {
         s.chunk = chunk;
         s.music = music;
         s.loaded = true;
+        if (toLoad_.empty()) traceStartup("sounds loaded");
         loaded_.notify_all();
     }
     lock.unlock();

@@ -42,7 +42,7 @@ public:
     // Whether the sound is streamed while it plays.
     bool isStreamed(SoundId sound) const;
     // Waits until every sound loaded so far is decoded (or opened to stream).
-    void finishLoading();
+    void finishLoading() override;
 
     void attach(Runtime& runtime) override { model_.attach(runtime); }
     std::vector<AudioRecord> takeRecords() override { return model_.takeRecords(); }

@@ -1,5 +1,6 @@
 #include "platform/backends/process_clock.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -63,5 +64,13 @@ std::optional<double> msSinceProcessStart() {
 }
 
 double msSinceProgramLoaded() { return nowMs(CLOCK_MONOTONIC) - loadedAtMs; }
+
+void traceStartup(const char* step) {
+    static const bool tracing = std::getenv(kStartupTraceVariable) != nullptr;
+    if (!tracing) return;
+    auto since = msSinceProcessStart();
+    std::fprintf(stderr, "trace %.2f ms (%.2f after loading) %s\n", since ? *since : -1.0, msSinceProgramLoaded(),
+                 step);
+}
 
 }  // namespace platform

@@ -22,4 +22,17 @@ std::optional<double> msSinceProcessStart();
 // has mapped and linked the libraries): exact, but it misses that loading.
 double msSinceProgramLoaded();
 
+// The environment variable that turns on the start-up trace.
+inline constexpr const char* kStartupTraceVariable = "PLAYSHOP_TRACE_STARTUP";
+
+// When PLAYSHOP_TRACE_STARTUP is set, one line on standard error with the
+// milliseconds since the launch and since the program was loaded, and the
+// step reached ("trace 41.20 ms (30.05 after loading) window made"): where the
+// time to the first frame goes. Safe from any thread.
+#ifdef __EMSCRIPTEN__
+inline void traceStartup(const char*) {}
+#else
+void traceStartup(const char* step);
+#endif
+
 }  // namespace platform

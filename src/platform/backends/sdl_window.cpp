@@ -1,5 +1,7 @@
 #include "platform/backends/sdl_window.h"
 
+#include "platform/backends/picture_store.h"
+#include "platform/backends/process_clock.h"
 #include "platform/backends/sdl_graphics.h"
 #include "platform/backends/stage_renderer.h"
 
@@ -10,9 +12,12 @@
 #include <filesystem>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -116,6 +121,7 @@ bool openWindow(Window& out, const WindowOptions& options) {
     out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   int(kCanvasWidth), int(kCanvasHeight), flags);
     if (!out.window) return false;
+    traceStartup("window made");
     out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
     // A renderer may build the window anew, hiding and showing it: that is
@@ -230,6 +236,7 @@ struct GameWindow::Parts {
     std::vector<SDL_Event> heldTouches;
     FrameTimes times;
     double carried = 0;  // real time not yet stepped, with wholeFrameSteps
+    bool presentedOnce = false;
 
     bool holding() const { return options.holdTouches && options.holdTouches(); }
 
@@ -266,27 +273,81 @@ void setWindowIcon(SDL_Window* window, const std::filesystem::path& resources) {
     SDL_FreeSurface(icon);
 }
 
+// Runs a piece of work on a thread of its own from its construction, and
+// joins it at finish() or, on any early return, at its destruction.
+class AlongsideWork {
+public:
+    explicit AlongsideWork(const std::function<void()>& work) {
+        if (!work) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A page without threads does it first.
+        run(work);
+#else
+        prepareSdlForWorkers();
+        thread_ = std::thread([this, work] {
+            run(work);
+            // SDL keeps an error message per thread; threads it did not
+            // start must hand theirs back.
+            SDL_TLSCleanup();
+        });
+#endif
+    }
+    ~AlongsideWork() {
+        if (thread_.joinable()) thread_.join();
+    }
+    AlongsideWork(const AlongsideWork&) = delete;
+    AlongsideWork& operator=(const AlongsideWork&) = delete;
+
+    // Waits for the work; what it threw is thrown here.
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    void run(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    std::thread thread_;
+    std::exception_ptr failure_;
+};
+
 }  // namespace
 
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
     : parts_(std::make_unique<Parts>(runtime, options)) {
+    // Hints first: SDL does not guard them against a thread reading them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "cannot start the video: " << SDL_GetError() << "\n";
-        return;
+    std::string problem;
+    bool triedWindow = false;
+    {
+        AlongsideWork alongside(options.whileOpening);
+        parts_->videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        traceStartup("video started");
+        if (!parts_->videoStarted) {
+            problem = std::string("cannot start the video: ") + SDL_GetError();
+        } else if (const char* why = withoutDisplay()) {
+            problem = std::string("cannot open a window: ") + why +
+                      "; start it where there is a display, or drive it headless: playshop --headless --script FILE";
+        } else {
+            triedWindow = true;
+            if (!openWindow(parts_->win, options)) problem = std::string("cannot open the window: ") + SDL_GetError();
+        }
+        traceStartup("renderer made");
+        // From here on the runtime (and standard error) are the window's too.
+        alongside.finish();
+        traceStartup("the work beside the window done");
     }
-    parts_->videoStarted = true;
-    if (const char* why = withoutDisplay()) {
-        std::cerr << "cannot open a window: " << why
-                  << "; start it where there is a display, or drive it headless: "
-                     "playshop --headless --script FILE\n";
-        return;
-    }
-    runtime.device.fullscreen = options.fullscreen;
-    if (!openWindow(parts_->win, options)) {
-        std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+    if (triedWindow) runtime.device.fullscreen = options.fullscreen;
+    if (!problem.empty()) {
+        std::cerr << problem << "\n";
         return;
     }
     setWindowIcon(parts_->win.window, runtime.files.resources());
@@ -296,11 +357,13 @@ GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
         graphics = parts_->ownGraphics.get();
     }
     parts_->graphics = graphics;
+    graphics->setPictureFormat(fastestPictureFormat(parts_->win.renderer));
     // Pictures asked for before the window opened are asked again where
     // its pixels are denser than the canvas.
     graphics->setPixelDensity(pixelDensity(canvasToOutput(parts_->win.renderer)));
     parts_->stageRenderer = std::make_unique<StageRenderer>(parts_->win.renderer, *graphics);
     parts_->touches = std::make_unique<TouchMapper>(runtime);
+    traceStartup("window ready");
 }
 
 GameWindow::~GameWindow() = default;
@@ -377,7 +440,10 @@ bool GameWindow::frame(double ms) {
     for (int pass = 0; pass < std::max(1, p.options.drawPasses); ++pass) p.stageRenderer->draw(p.runtime.stage, view);
     if (p.options.finishDrawing) waitForDrawing(p.win.renderer);
     Uint64 drawn = SDL_GetPerformanceCounter();
+    if (!p.presentedOnce) traceStartup("first frame drawn");
     SDL_RenderPresent(p.win.renderer);
+    if (!p.presentedOnce) traceStartup("first frame presented");
+    p.presentedOnce = true;
     Uint64 presented = SDL_GetPerformanceCounter();
     p.times = {msBetween(start, updated), msBetween(updated, drawn), msBetween(drawn, presented), 0, false};
     if (p.options.onPresented) p.options.onPresented(p.runtime);

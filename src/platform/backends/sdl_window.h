@@ -28,6 +28,12 @@ struct WindowOptions {
     // While this says true, touches wait (in order) instead of reaching the
     // game; for content that is still arriving.
     std::function<bool()> holdTouches;
+    // Work that needs no window (the game's start-up and its first step),
+    // done on a thread of its own while SDL's video starts and the window and
+    // its renderer open, which takes most of the time to the first frame. The
+    // window touches the runtime only once it is done; whatever it throws is
+    // thrown on by the window's constructor.
+    std::function<void()> whileOpening;
     // Whether a minimised or hidden window suspends the game. Off where the
     // surroundings say so themselves (a web page tells when it is hidden).
     bool suspendWhenHidden = true;
