@@ -262,3 +262,21 @@ TEST_F(KeptPictures, APictureHeldAheadIsKeptAtTheSizeItsImagesWereMadeAt) {
     ahead = graphics.hold("images/wide.png", std::nullopt);
     EXPECT_EQ(graphics.keptSize("images/wide.png"), (PixelSize{10, 5})) << "as its image was made before";
 }
+
+TEST_P(SharpDrawing, APictureShownAgainIsDrawnFromWhatItWasKeptAtWithoutDecodingItAgain) {
+    auto image = checks(300, 300, kSide);
+    image->xScale = image->yScale = 0.25;
+    for (int frame = 0; frame < 70; ++frame) canvas->draw(runtime->stage);
+    image->removeSelf();
+    image.reset();
+    for (int frame = 0; frame < 5; ++frame) canvas->draw(runtime->stage);
+    EXPECT_FALSE(graphics->isHeld("images/checks.png"));
+
+    // The same hint again: at the size it settled at, from the texture kept.
+    std::filesystem::remove(resources.path() / "images/checks.png");
+    image = checks(300, 300, kSide);
+    image->xScale = image->yScale = 0.25;
+    EXPECT_EQ(graphics->keptSize("images/checks.png"), (PixelSize{kSide / 4, kSide / 4}));
+    Pixels shot = drawn();
+    EXPECT_LT(std::abs(shot.at(300, 300).r - 128), 40) << "drawn from the kept texture, not a placeholder";
+}

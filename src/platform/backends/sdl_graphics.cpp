@@ -88,7 +88,12 @@ std::shared_ptr<const void> SdlGraphics::hold(const std::string& path, std::opti
     }
     if (auto full = fullSize(path)) {
         bool sized = held.made.width > 0 || held.made.height > 0;
-        keepAtLeast(path, sized ? keptPictureSize(*full, held.made.width, held.made.height, density_) : *full);
+        auto settled = settled_.find(path);
+        if (settled != settled_.end() && settled->second.density == density_ &&
+            settled->second.made.width >= held.made.width && settled->second.made.height >= held.made.height)
+            keepAtLeast(path, settled->second.kept);  // as it was drawn the last time
+        else
+            keepAtLeast(path, sized ? keptPictureSize(*full, held.made.width, held.made.height, density_) : *full);
     }
     return token;
 }
@@ -126,6 +131,7 @@ std::optional<PixelSize> SdlGraphics::fullSize(const std::string& path) {
 }
 
 void SdlGraphics::keepWhole(const std::string& path) {
+    settled_.erase(path);
     if (auto full = fullSize(path)) keepAtLeast(path, *full);
 }
 
@@ -136,6 +142,7 @@ void SdlGraphics::keepDrawnSize(const std::string& path, PixelSize drawn) {
     PixelSize smaller = keptPictureSize(kept, drawn.width, drawn.height, 1);
     if (smaller == kept) return;
     kept = smaller;
+    settled_[path] = {found->second.made, kept, density_};
     if (decodeAhead_) store_.prefetch(path, kept);
 }
 

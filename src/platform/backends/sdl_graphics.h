@@ -67,8 +67,9 @@ public:
     // it is kept whole.
     void keepWhole(const std::string& path);
     // The picture's images were drawn no larger than drawn (output pixels)
-    // for a while: it is kept at that size where that saves enough. A later
-    // image made larger asks for it larger again.
+    // for a while: it is kept at that size where that saves enough, also
+    // for images made of it later, no larger. A later image made larger asks
+    // for it larger again.
     void keepDrawnSize(const std::string& path, PixelSize drawn);
     // Whether the picture, asked for again at another size, is ready to be
     // taken (at once where nothing decodes ahead).
@@ -97,6 +98,14 @@ private:
     std::shared_ptr<Holds> holds_;
     std::unordered_map<std::string, std::optional<Size>> sizes_;
     std::unordered_map<std::string, Size> largestMade_;  // of every picture an image was made of
+    // The size each picture was kept at once drawn, for images made again
+    // no larger on the same output.
+    struct Settled {
+        Size made;
+        PixelSize kept;
+        double density = 1;
+    };
+    std::unordered_map<std::string, Settled> settled_;
     std::unordered_map<std::string, std::string> problems_;  // pictures that could not be decoded
     std::unique_ptr<SoftwareCanvas> canvas_;
 };

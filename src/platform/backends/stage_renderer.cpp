@@ -25,6 +25,11 @@ constexpr double kDrawnLargerBy = 1.02;
 // it was drawn at.
 constexpr uint64_t kSettleFrames = 60;
 
+// Textures of pictures of at most this many pixels stay this many frames
+// after the last image of their picture went.
+constexpr double kSmallPicturePixels = 256 * 256;
+constexpr uint64_t kSmallPictureKeepFrames = 600;
+
 constexpr SDL_Color kPlaceholderFill{255, 0, 255, 70};
 constexpr SDL_Color kPlaceholderInk{255, 0, 255, 255};
 constexpr double kPlaceholderLine = 3;
@@ -433,13 +438,17 @@ void StageRenderer::uploadReady(double budgetMs) {
 // Textures of pictures no image holds any more go once they were not drawn
 // for a frame (a screen's objects are let go of at the end of the frame that
 // left it; an image made without a hold keeps its texture while drawn).
+// Small ones stay a while: a hint or a product that comes again soon is
+// drawn at once rather than decoded again in the frame that shows it.
 void StageRenderer::dropReleasedImages() {
     if (graphics_.releases() == releasesSeen_) return;
     bool lookAgain = false;
     for (auto it = images_.begin(); it != images_.end();) {
+        const ImageEntry& entry = it->second;
+        bool small = double(entry.size.width) * entry.size.height <= kSmallPicturePixels;
         if (graphics_.isHeld(it->first)) {
             ++it;
-        } else if (it->second.lastUsed + 1 >= frame_) {
+        } else if (entry.lastUsed + 1 >= frame_ || (small && entry.lastUsed + kSmallPictureKeepFrames >= frame_)) {
             lookAgain = true;
             ++it;
         } else {
