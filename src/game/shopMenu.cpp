@@ -44,8 +44,26 @@ platform::ImagePtr addImage(Game& game, Overlay& overlay, const std::string& fil
     return image;
 }
 
+const std::string kBackdrop = "background/supermarket_bg.png";
+const std::string kTitle = "buttons/title_store.png", kPlate = "buttons/button_store.png";
+const std::string kVideo = "buttons/button_video.png", kMoreGames = "buttons/button_moregames.png";
+const std::string kHome = "buttons/button_home.png";
+
+struct SectionPicture {
+    const char* file;
+    double x, y, rotation;
+};
+// The store's sections, pinned up like photographs behind the dim layer.
+constexpr std::array<SectionPicture, 5> kSections = {{
+    {"background/store_fruit.png", 190, 300, -5},
+    {"background/store_candy.png", 480, 290, 3},
+    {"background/store_meat.png", 770, 305, -2},
+    {"background/store_bread.png", 335, 540, 4},
+    {"background/store_supply.png", 625, 545, -3},
+}};
+
 void addBackdrop(Game& game, Overlay& overlay) {
-    auto backdrop = game.rt.newImage(kImages + "background/supermarket_bg.png", W, H);
+    auto backdrop = game.rt.newImage(kImages + kBackdrop, W, H);
     backdrop->x = W / 2;
     backdrop->y = H / 2;
     backdrop->name = "shop_backdrop";
@@ -57,21 +75,9 @@ void addBackdrop(Game& game, Overlay& overlay) {
     overlay.group->insert(backdrop);
 }
 
-// The store's sections, pinned up like photographs behind the dim layer.
 void addSectionPictures(Game& game, Overlay& overlay) {
-    struct Picture {
-        const char* file;
-        double x, y, rotation;
-    };
-    static const std::array<Picture, 5> pictures = {{
-        {"store_fruit.png", 190, 300, -5},
-        {"store_candy.png", 480, 290, 3},
-        {"store_meat.png", 770, 305, -2},
-        {"store_bread.png", 335, 540, 4},
-        {"store_supply.png", 625, 545, -3},
-    }};
-    for (const auto& p : pictures) {
-        auto image = addImage(game, overlay, std::string("background/") + p.file, p.x, p.y, "shop_section");
+    for (const auto& p : kSections) {
+        auto image = addImage(game, overlay, p.file, p.x, p.y, "shop_section");
         image->xScale = image->yScale = 0.5;
         image->rotation = p.rotation;
     }
@@ -88,7 +94,7 @@ void addDimLayer(Game& game, Overlay& overlay) {
 }
 
 void addVideoButton(Game& game, Overlay& overlay, const std::weak_ptr<Overlay>& weak) {
-    auto video = addImage(game, overlay, "buttons/button_video.png", 985, 420, "shop_video");
+    auto video = addImage(game, overlay, kVideo, 985, 420, "shop_video");
     video->xScale = video->yScale = 1.3;
     video->addListener("tap", [&game, weak](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");
@@ -106,13 +112,13 @@ void addVideoButton(Game& game, Overlay& overlay, const std::weak_ptr<Overlay>& 
 // games asks the grown-ups' gate first and closes the overlay once the
 // address opened; turned away at the gate, the overlay stays as it was.
 void addMoreGamesAndHome(Game& game, Overlay& overlay) {
-    auto more = addImage(game, overlay, "buttons/button_moregames.png", 1040, 215, "shop_moregames");
+    auto more = addImage(game, overlay, kMoreGames, 1040, 215, "shop_moregames");
     more->addListener("tap", [&game](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");
         parentGate::openAddress(game, game.settings.MORE_GAMES_LINK, [&game] { close(game); });
         return true;
     });
-    auto home = addImage(game, overlay, "buttons/button_home.png", 1040, 80, "shop_home");
+    auto home = addImage(game, overlay, kHome, 1040, 80, "shop_home");
     home->addListener("tap", [&game](platform::TouchEvent&) {
         game.rt.bus.dispatch("button_sound");
         // The screen beneath, and with it the backdrop, is gone before the
@@ -135,8 +141,8 @@ void initialize(Game& game, const platform::GroupPtr& view) {
     addBackdrop(game, *overlay);
     addSectionPictures(game, *overlay);
     addDimLayer(game, *overlay);
-    addImage(game, *overlay, "buttons/title_store.png", W / 2, 70, "shop_title");
-    auto plate = addImage(game, *overlay, "buttons/button_store.png", 170, 70, "shop_plate");
+    addImage(game, *overlay, kTitle, W / 2, 70, "shop_title");
+    auto plate = addImage(game, *overlay, kPlate, 170, 70, "shop_plate");
     overlay->plateX = plate->x;
     overlay->plateY = plate->y;
 
@@ -164,5 +170,12 @@ void close(Game& game) {
 }
 
 bool isOpen(Game& game) { return openOverlay(game) != nullptr; }
+
+std::vector<std::string> pictures() {
+    std::vector<std::string> out;
+    for (const auto& file : {kBackdrop, kTitle, kPlate, kVideo, kMoreGames, kHome}) out.push_back(kImages + file);
+    for (const auto& section : kSections) out.push_back(kImages + section.file);
+    return out;
+}
 
 }  // namespace game::shopMenu

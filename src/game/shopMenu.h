@@ -7,6 +7,9 @@
 
 #include "main.h"
 
+#include <string>
+#include <vector>
+
 namespace game::shopMenu {
 
 // Builds the overlay on top of view and opens it (closing one already open).
@@ -14,5 +17,7 @@ void initialize(Game& game, const platform::GroupPtr& view);
 // Removes the overlay and stops listening; nothing when it is closed.
 void close(Game& game);
 bool isOpen(Game& game);
+// The pictures the overlay shows, so a screen that can open it has them ready.
+std::vector<std::string> pictures();
 
 }  // namespace game::shopMenu

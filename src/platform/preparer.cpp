@@ -109,9 +109,25 @@ void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
     for (const auto& known : current_.next)
         if (known.key == key) return;
     current_.next.push_back({name, params, key});
-    for (const auto& picture : plan_.pictures(key)) {
+    holdAll(plan_.pictures(key));
+}
+
+void ScreenPreparer::mayShow(const std::vector<std::string>& pictures) {
+    catchUp();
+    if (!plan_.all().empty()) holdAll(pictures);
+}
+
+// In their order, each that fits what is left of the budget.
+void ScreenPreparer::holdAll(const std::vector<std::string>& pictures) {
+    for (const auto& picture : pictures) {
         if (current_.holds.count(picture) || !Files::staysInside(picture)) continue;
-        if (auto held = hold_(picture, plan_.madeSize(picture))) current_.holds.emplace(picture, std::move(held));
+        std::optional<Size> made = plan_.madeSize(picture);
+        double bytes = bytes_(picture, made);
+        if (current_.bytes + bytes > budget_) continue;
+        if (auto held = hold_(picture, made)) {
+            current_.holds.emplace(picture, std::move(held));
+            current_.bytes += bytes;
+        }
     }
 }
 

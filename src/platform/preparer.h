@@ -50,17 +50,31 @@ private:
 class ScreenPreparer {
 public:
     // hold: a token that keeps a picture wanted (the graphics' hold), with
-    // the size its images are made at where the plan knows it.
+    // the size its images are made at where the plan knows it; bytes: what
+    // the picture takes decoded for that size (0 when not known).
     using Hold = std::function<std::shared_ptr<const void>(const std::string& picture, std::optional<Size> made)>;
-    ScreenPreparer(Hold hold, const Composer& composer) : hold_(std::move(hold)), composer_(composer) {}
+    using Bytes = std::function<double(const std::string& picture, std::optional<Size> made)>;
+    ScreenPreparer(Hold hold, Bytes bytes, const Composer& composer)
+        : hold_(std::move(hold)), bytes_(std::move(bytes)), composer_(composer) {}
+
+    // At most this much is held ahead for one screen: of the screens it can
+    // lead to, in the order it names them, each picture (in the plan's order:
+    // what every entry shows before what only some draw) that still fits.
+    // The rest come with their own entry.
+    static constexpr double kDefaultBudget = 40.0 * 1024 * 1024;
+    void setBudget(double bytes) { budget_ = bytes; }
 
     // What to prepare; without a plan nothing is (the headless driver).
     void usePlan(ScreenPlan plan) { plan_ = std::move(plan); }
     const ScreenPlan& plan() const { return plan_; }
 
     // The current screen may lead to this one: its pictures are held until
-    // another screen has been entered.
+    // another screen has been entered (unless they do not fit the budget).
     void mayLeadTo(const std::string& name, const Fields& params = {});
+    // The current screen may show these pictures later (an overlay it
+    // opens): held as long as what is prepared for the screens it may lead to.
+    // Without a plan nothing is held here either.
+    void mayShow(const std::vector<std::string>& pictures);
     struct Next {
         std::string name;
         Fields params;
@@ -79,10 +93,14 @@ private:
         uint64_t entry = 0;  // the composer's entry it was asked for in
         std::vector<Next> next;
         std::map<std::string, std::shared_ptr<const void>> holds;  // by picture
+        double bytes = 0;  // of what is held
     };
     void catchUp();
+    void holdAll(const std::vector<std::string>& pictures);
 
     Hold hold_;
+    Bytes bytes_;
+    double budget_ = kDefaultBudget;
     const Composer& composer_;
     ScreenPlan plan_;
     Prepared current_, previous_;

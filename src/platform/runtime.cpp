@@ -2,6 +2,7 @@
 
 #include "backends/virtual_audio.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace platform {
@@ -10,7 +11,17 @@ Runtime::Runtime(std::filesystem::path resources, std::filesystem::path document
                  std::optional<uint32_t> seed, RuntimeServices services)
     : random(seed),
       composer(*stage.root()),
-      preparer([this](const std::string& picture, std::optional<Size> made) { return graphics_->hold(picture, made); }, composer),
+      preparer([this](const std::string& picture, std::optional<Size> made) { return graphics_->hold(picture, made); },
+               [this](const std::string& picture, std::optional<Size> made) {
+                   // Decoded no larger than its images are made (for a
+                   // window of the canvas's own size), nor than it is.
+                   auto size = graphics_->imageSize(picture);
+                   if (!size) return 0.0;
+                   double w = made ? std::min(made->width, size->width) : size->width;
+                   double h = made ? std::min(made->height, size->height) : size->height;
+                   return w * h * 4;
+               },
+               composer),
       files(std::move(resources), std::move(documents)),
       alerts(stage, closers),
       graphics_(std::move(services.graphics)),

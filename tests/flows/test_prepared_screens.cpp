@@ -31,6 +31,9 @@ std::set<std::string> shownPictures(TestGame& g) {
 TEST(PreparedScreens, EveryScreenOfATripFindsItsPicturesReadyAndWhatDidNotComeIsLetGo) {
     TestGame g(realSizes());
     g.rt.prepareScreensAhead();
+    // Everything the plan has, to see that it has everything (what is left
+    // out for memory is a unit test's).
+    g.rt.preparer.setBudget(1e12);
     auto& graphics = dynamic_cast<platform::SdlGraphics&>(g.rt.graphics());
     const platform::ScreenPlan& plan = g.rt.preparer.plan();
     ASSERT_FALSE(plan.all().empty()) << "the build writes the plan into the resource folder";
@@ -62,8 +65,11 @@ TEST(PreparedScreens, EveryScreenOfATripFindsItsPicturesReadyAndWhatDidNotComeIs
 
     g.start();
     settle(g);
+    EXPECT_FALSE(graphics.isHeld("assets/images/background/store_fruit.png"));
     tap(g, "button_play");
     settle(g);
+    EXPECT_TRUE(graphics.isHeld("assets/images/background/store_fruit.png"))
+        << "a screen that can open the coin shop has its pictures ready";
     tap(g, "supermarket");
     settle(g);
     EXPECT_TRUE(graphics.isHeld("assets/images/shelves/candy.png")) << "every department is made ready";

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +34,13 @@ public:
             if (!token.expired()) out.insert(path);
         return out;
     }
+    std::optional<Size> imageSize(const std::string& path) override {
+        auto found = sizes.find(path);
+        if (found == sizes.end()) return std::nullopt;
+        return found->second;
+    }
     std::map<std::string, int> holds;  // how often a picture was taken up afresh
+    std::map<std::string, Size> sizes;
 
 private:
     std::map<std::string, std::weak_ptr<const void>> live_;
@@ -209,6 +216,41 @@ TEST(ScreenPreparer, HoldsNothingWithoutAPlanForTheScreenOrForAPictureOutsideThe
         EXPECT_EQ(rig.graphics->held(), c.held) << c.what;
         EXPECT_EQ(rig.rt->preparer.expected().size(), 1u) << c.what << ": named twice, expected once";
     }
+}
+
+TEST(ScreenPreparer, HoldsThePicturesAScreenMayShowLaterAsLongAsItIsUp) {
+    PreparerRig rig;
+    rig.screen("a", {}, {});
+    rig.screen("b", {}, {});
+    rig.enter("a");
+    rig.rt->preparer.mayShow({"overlay.png"});
+    EXPECT_TRUE(rig.graphics->held().empty()) << "without a plan nothing is held";
+    rig.rt->preparer.usePlan(planOf({{"b", {"b.png"}}}));
+    rig.rt->preparer.mayShow({"overlay.png", "../outside.png"});
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"overlay.png"}));
+    rig.enter("b");
+    EXPECT_TRUE(rig.graphics->held().empty());
+}
+
+TEST(ScreenPreparer, HoldsThePicturesThatFitItsBudgetInTheOrderTheyAreNamed) {
+    PreparerRig rig;
+    rig.screen("select", {}, {"big", "huge", "small"});
+    rig.screen("big", {}, {});
+    // A 1024 by 1024 picture takes 4 MiB decoded.
+    for (const char* picture : {"big.png", "huge.png", "small.png", "shared.png"})
+        rig.graphics->sizes[picture] = {1024, 1024};
+    rig.graphics->sizes["huge.png"] = {2048, 2048};
+    rig.rt->preparer.usePlan(planOf({{"big", {"big.png", "shared.png"}},
+                                     {"huge", {"huge.png", "shared.png"}},
+                                     {"small", {"small.png", "shared.png"}}}));
+    rig.rt->preparer.setBudget(13.0 * 1024 * 1024);
+    rig.enter("select");
+    // big and shared take 8 MiB; huge would add 16, small adds 4.
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"big.png", "shared.png", "small.png"}));
+    EXPECT_EQ(rig.rt->preparer.heldPictures(), 3u);
+    EXPECT_EQ(rig.rt->preparer.expected().size(), 3u) << "a screen left out is still one the screen may lead to";
+    rig.enter("big");
+    EXPECT_TRUE(rig.graphics->held().empty());
 }
 
 TEST(ScreenPreparer, ReportsAMissingPlanOnceAndGoesOn) {
