@@ -79,6 +79,7 @@ MenuControls::MenuControls(Game& game, const platform::GroupPtr& view, const Ass
 }
 
 void MenuControls::bind(const Binder& bind) {
+    // The coin shop opens over this screen at a tap: its pictures come ready.
     game_.rt.preparer.mayShow(shopMenu::pictures());
     bind("updateCoins", [this](const platform::Event&) { counter_->refresh(); });
     bind("rewarded_video_hit", [this](const platform::Event&) {

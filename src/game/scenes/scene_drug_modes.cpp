@@ -37,9 +37,9 @@ void DrugModesScreen::create(const platform::Fields&) {
 }
 
 void DrugModesScreen::showDid(const platform::Fields&) {
+    controls_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     leadsTo("scene_freeshop", aisles());
     leadsTo("scene_free_register", aisles());
-    controls_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
     bind("level_hit", [this](const platform::Event& e) { onLevelHit(e); });
 }
 

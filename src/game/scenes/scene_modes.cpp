@@ -48,10 +48,10 @@ void ModesScreen::create(const platform::Fields&) {
 }
 
 void ModesScreen::showDid(const platform::Fields&) {
-    for (const auto& [mode, to] : destinations())
-        leadsTo(to.scene, to.gameType ? std::vector<std::string>{to.gameType} : std::vector<std::string>{});
     auto binder = [this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); };
     controls_->bind(binder);
+    for (const auto& [mode, to] : destinations())
+        leadsTo(to.scene, to.gameType ? std::vector<std::string>{to.gameType} : std::vector<std::string>{});
     bind("level_hit", [this](const platform::Event& e) { onLevelHit(e); });
     watchIdle([this] { return nextThingToDo(); });
 }

@@ -19,8 +19,8 @@ void SupermarketModesScreen::create(const platform::Fields&) {
 }
 
 void SupermarketModesScreen::showDid(const platform::Fields&) {
-    leadsTo("scene_restock", {"fruits", "candy", "meat", "bread", "stock"});
     controls_->bind([this](const std::string& event, platform::Handler handler) { bind(event, std::move(handler)); });
+    leadsTo("scene_restock", {"fruits", "candy", "meat", "bread", "stock"});
     bind("level_hit", [this](const platform::Event& e) {
         game.rt.bus.dispatch("button_sound");
         auto button = e.fields.object("target");
