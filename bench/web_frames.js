@@ -7,6 +7,10 @@
 //
 //   node bench/web_frames.js --url http://127.0.0.1:PORT/ [--trip shift] [--finish 1]
 //        [--passes 1] [--chromium /usr/bin/chromium] [--timeout-s 900]
+//        [--viewport 1136x768] [--shots DIR]
+//
+// With --shots, a picture of the page goes to DIR each time another screen
+// shows (a look at the page at a phone's or a tablet's size during a trip).
 //
 // Chromium runs its animation frames as fast as the frames come (no wait
 // for a refresh), as the desktop's window presents without vsync.
@@ -17,14 +21,25 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const options = { url: '', trip: 'shift', finish: '1', passes: '1', chromium: '/usr/bin/chromium', 'timeout-s': '900' };
+const options = {
+  url: '', trip: 'shift', finish: '1', passes: '1', chromium: '/usr/bin/chromium', 'timeout-s': '900',
+  viewport: '1136x768', shots: '',
+};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!options.url) {
   console.error('web_frames: give --url of the served site');
   process.exit(2);
 }
 
-const W = 1136, H = 768;
+const [W, H] = options.viewport.split('x').map(Number);
+
+async function screenOf(page) {
+  const answer = await page.evaluate(() => {
+    const p = window.playshop;
+    return p && p.state.contentReady ? p.ask('scene') : '';
+  });
+  return answer.trim().replace(/^scene /, '');
+}
 
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'playshop-web-frames-'));
@@ -44,9 +59,21 @@ async function main() {
     await page.goto(options.url + '?' + query, { waitUntil: 'load' });
     const started = Date.now(), end = started + Number(options['timeout-s']) * 1000;
     const over = () => page.evaluate(() => Boolean(window.playshop && window.playshop.state.trip));
+    let lastScreen = '', shots = 0;
+    if (options.shots) fs.mkdirSync(options.shots, { recursive: true });
     while (!(await over())) {
       if (Date.now() > end) throw new Error('the trip did not end within ' + options['timeout-s'] + ' s');
-      await new Promise((r) => setTimeout(r, 500));
+      if (options.shots) {
+        const screen = await screenOf(page);
+        if (screen && screen !== lastScreen) {
+          lastScreen = screen;
+          await new Promise((r) => setTimeout(r, 300));  // into its entrance
+          const now = await screenOf(page);  // the trip runs faster than real time
+          const file = path.join(options.shots, String(++shots).padStart(2, '0') + '-' + W + 'x' + H + '-' + now + '.png');
+          await page.screenshot({ path: file });
+        }
+      }
+      await new Promise((r) => setTimeout(r, options.shots ? 100 : 500));
     }
     const seconds = (Date.now() - started) / 1000;
     const { renderer, trip } = await page.evaluate(() => ({
