@@ -9,7 +9,8 @@
 # before the present so that work left to a GPU (Chromium's GPU process for
 # WebGL) is inside the frame's time. Prints the GL renderer of each side, the
 # whole trip's median, p99 and worst frame, the same per screen, and the
-# page / desktop ratios (per run, then min and median over the runs).
+# page / desktop ratios (per run, then min and median over the runs; and
+# each side's best run against the other's).
 #
 # First a check of the measure: the title screen for 4 s, drawn once and
 # eight times a frame, with and without the read-back; a measure that sees
@@ -132,6 +133,13 @@ figures | awk -v cases="${cases[*]}" '
             if ((c, key, k) in v && ("desktop", key, k) in v && (d = v["desktop", key, k]) > 0) a[++n] = v[c, key, k] / d
         return sorted(a, n)
     }
+    function best(c, key,   k, lo, dlo) {
+        for (k = 1; k <= rounds; k++) {
+            if ((c, key, k) in v && (lo == "" || v[c, key, k] < lo)) lo = v[c, key, k]
+            if (("desktop", key, k) in v && (dlo == "" || v["desktop", key, k] < dlo)) dlo = v["desktop", key, k]
+        }
+        return (lo == "" || dlo == "" || dlo == 0) ? "-" : sprintf("%7.2f", lo / dlo)
+    }
     function sorted(a, n,   k, j, t) {
         if (n == 0) return sprintf("%15s", "-")
         for (k = 2; k <= n; k++) { t = a[k]; for (j = k - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -148,6 +156,11 @@ figures | awk -v cases="${cases[*]}" '
         printf "  %-30s %15s %15s %15s %15s\n", "", "median", "p99", "worst", "frames"
         for (i = 1; i <= n; i++) row(cs[i], cs[i], "trip", 0)
         for (i = 2; i <= n; i++) row(cs[i] " / desktop", cs[i], "trip", 1)
+        # Load from others changes between rounds; the best round of each side is
+        # the least disturbed.
+        for (i = 2; i <= n; i++)
+            printf "  %-30s %15s %15s %15s\n", cs[i] " / desktop, best", best(cs[i], "trip:median"),
+                best(cs[i], "trip:p99"), best(cs[i], "trip:worst")
 
         printf "\nPer screen\n  %-30s %15s %15s %15s\n", "", "steady median", "steady worst", "entry worst"
         m = 0
