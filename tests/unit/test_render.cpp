@@ -444,3 +444,39 @@ TEST_F(RenderTest, PicturesDecodedForOpenGlKeepTheirColoursOnTheSoftwareCanvas) 
     ASSERT_TRUE(later.surface);
     EXPECT_EQ(later.surface->format->format, kSoftwarePictureFormat) << "once told the renderer's own";
 }
+
+// A picture zoomed far past the canvas is drawn only where it shows, and
+// shows there exactly what the whole picture would: four stripes, each
+// where the zoom puts it, blended across their edges by the filter alone.
+TEST_F(RenderTest, AZoomedPictureReachingPastTheCanvasShowsEachPartWhereTheZoomPutsIt) {
+    const Rgba stripes[4] = {kRed, {0, 255, 0, 255}, kBlue, kWhite};
+    Pixels picture(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) picture.at(x, y) = stripes[x / 10];
+    writePng(resources.path() / "images/stripes.png", picture);
+    // 1600 by 800 around the canvas's middle: stripes of 400 from x = -232.
+    auto zoomed = image(root(), "images/stripes.png", 568, 384);
+    zoomed->xScale = zoomed->yScale = 40;
+    {
+        auto shot = shoot();
+        // Every pixel of a row is what a linear filter gives between the
+        // texels' centres, 40 pixels apart, the first at x = -212.
+        auto texel = [&](int i) { return stripes[std::clamp(i, 0, 39) / 10]; };
+        int wrong = 0;
+        for (int y : {0, 384, 767}) {
+            for (int x = 0; x < 1136; ++x) {
+                double t = (x + 0.5 + 232) / 40 - 0.5;
+                int i = int(std::floor(t));
+                double f = t - i;
+                Rgba a = texel(i), b = texel(i + 1);
+                Rgba want{uint8_t(std::lround(a.r * (1 - f) + b.r * f)), uint8_t(std::lround(a.g * (1 - f) + b.g * f)),
+                          uint8_t(std::lround(a.b * (1 - f) + b.b * f)), 255};
+                const Rgba& got = shot.at(x, y);
+                if (std::abs(got.r - want.r) > 12 || std::abs(got.g - want.g) > 12 || std::abs(got.b - want.b) > 12) {
+                    if (wrong++ < 5) ADD_FAILURE() << "at " << x << "," << y << " got " << describe(got) << " want " << describe(want);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}

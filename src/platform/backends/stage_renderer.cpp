@@ -242,7 +242,53 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha)
     auto box = image.localBox();
     if (!box) return;
     fitToDrawnSize(image, m, *box);
-    quad(imageTexture(image.filename), m, *box, modulate(image.fill, alpha));
+    ImageEntry& entry = imageEntry(image.filename);
+    SDL_Color color = modulate(image.fill, alpha);
+    blendOnlyWhereNeeded(entry, color);
+    Bounds shown = *box, uv{0, 0, 1, 1};
+    cutToOutput(m, entry.size, shown, uv);
+    quad(entry.texture, m, shown, color, uv);
+}
+
+namespace {
+
+// One side of an upright picture, [lo, hi] locally at out = scale * x +
+// offset, cut to the part within [0, output] on whole texels.
+void cutSide(double scale, double offset, int texels, double output, double& lo, double& hi, double& uvLo,
+             double& uvHi) {
+    double a = -offset / scale, b = (output - offset) / scale;
+    double from = std::max(lo, std::min(a, b)), to = std::min(hi, std::max(a, b));
+    if ((from <= lo && to >= hi) || to <= from || texels <= 0) return;
+    double span = hi - lo;
+    double first = std::floor((from - lo) / span * texels), last = std::ceil((to - lo) / span * texels);
+    uvLo = first / texels;
+    uvHi = last / texels;
+    hi = lo + uvHi * span;
+    lo = lo + uvLo * span;
+}
+
+}  // namespace
+
+// An upright picture reaching past the output (a zoomed or panned scene) is
+// cut to the part that shows, on whole texels so that every pixel shows the
+// picture as before: a software renderer scales all of what it is given
+// before it clips. Mirrored pictures are left whole: only upright ones are
+// known to come out the same, pixel by pixel.
+void StageRenderer::cutToOutput(const Affine& m, PixelSize texture, Bounds& box, Bounds& uv) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
+    cutSide(m.a, m.e, texture.width, outputWidth_, box.xMin, box.xMax, uv.xMin, uv.xMax);
+    cutSide(m.d, m.f, texture.height, outputHeight_, box.yMin, box.yMax, uv.yMin, uv.yMax);
+}
+
+// An opaque picture drawn at full opacity is copied rather than blended:
+// the same pixels, and a software renderer then scales it straight into the
+// output instead of through a picture of the whole scaled size.
+void StageRenderer::blendOnlyWhereNeeded(ImageEntry& entry, SDL_Color color) {
+    bool copy = entry.opaque && color.a == 255;
+    if (copy == entry.copied) return;
+    if (batchTexture_ == entry.texture) flush();
+    SDL_SetTextureBlendMode(entry.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entry.copied = copy;
 }
 
 // A picture drawn larger than its texture is kept whole from now on (where
@@ -327,22 +373,25 @@ void StageRenderer::drawLine(const Affine& m, Point from, Point to, double thick
     quadPoints(nullptr, corners, color);
 }
 
-void StageRenderer::quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color) {
+void StageRenderer::quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color,
+                         const Bounds& uv) {
     Point corners[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}),
                         m.apply({box.xMax, box.yMax}), m.apply({box.xMin, box.yMax})};
-    quadPoints(texture, corners, color);
+    quadPoints(texture, corners, color, uv);
 }
 
-void StageRenderer::quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color) {
+void StageRenderer::quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color,
+                               const Bounds& uv) {
     if (color.a == 0) return;
     if (texture != batchTexture_) {
         flush();
         batchTexture_ = texture;
     }
-    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
+    const float u[4] = {float(uv.xMin), float(uv.xMax), float(uv.xMax), float(uv.xMin)};
+    const float v[4] = {float(uv.yMin), float(uv.yMin), float(uv.yMax), float(uv.yMax)};
     int first = int(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({{float(corners[i].x), float(corners[i].y)}, color, {kU[i], kV[i]}});
+        vertices_.push_back({{float(corners[i].x), float(corners[i].y)}, color, {u[i], v[i]}});
     if (!swapsAxes(vertices_[size_t(first)], vertices_[size_t(first) + 1])) {
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
         return;
@@ -355,7 +404,7 @@ void StageRenderer::quadPoints(SDL_Texture* texture, const Point (&corners)[4], 
     // the texture lies where our own vertices put it.
     SDL_FPoint centre{(vertices_[size_t(first)].position.x + vertices_[size_t(first) + 2].position.x) / 2,
                       (vertices_[size_t(first)].position.y + vertices_[size_t(first) + 2].position.y) / 2};
-    vertices_.push_back({centre, color, {0.5f, 0.5f}});
+    vertices_.push_back({centre, color, {float(uv.xMin + uv.xMax) / 2, float(uv.yMin + uv.yMax) / 2}});
     for (int i = 0; i < 4; ++i)
         for (int k : {4, i, (i + 1) % 4}) indices_.push_back(first + k);
 }

@@ -68,8 +68,11 @@ private:
     // Queues a quad of the local box, the whole texture on it (or a plain
     // colour without one); quads of one texture in a row go to the renderer
     // in one call.
-    void quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color);
-    void quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color);
+    // uv: the part of the texture on the box.
+    void quad(SDL_Texture* texture, const Affine& m, const Bounds& box, SDL_Color color,
+              const Bounds& uv = {0, 0, 1, 1});
+    void quadPoints(SDL_Texture* texture, const Point (&corners)[4], SDL_Color color,
+                    const Bounds& uv = {0, 0, 1, 1});
     void flush();
 
     struct ImageEntry {
@@ -84,10 +87,13 @@ private:
         PixelSize drawnMost;
         uint64_t firstDrawn = 0;
         bool settled = false;
+        bool copied = false;  // drawn without blending (opaque and not faded)
     };
 
     ImageEntry& imageEntry(const std::string& path);
     void fitToDrawnSize(const Image& image, const Affine& m, const Bounds& box);
+    void blendOnlyWhereNeeded(ImageEntry& entry, SDL_Color color);
+    void cutToOutput(const Affine& m, PixelSize texture, Bounds& box, Bounds& uv);
     void replaceImageTexture(const std::string& path, ImageEntry& entry);
     SDL_Texture* imageTexture(const std::string& path) { return imageEntry(path).texture; }
     ImageEntry makeImageTexture(const std::string& path);
