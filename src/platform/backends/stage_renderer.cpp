@@ -93,6 +93,7 @@ void StageRenderer::draw(const Stage& stage, const Affine& view) {
     // Nothing beneath the topmost opaque picture over the whole output shows.
     size_t first = topmostCover();
     size_t veil = lastVeil(first);
+    if (veil == drawList_.size()) lastSignature_.clear();
     if (veil != drawList_.size() && drawCachedBelow(first, veil)) {
         first = veil + 1;
     } else {
@@ -180,7 +181,7 @@ std::vector<double> StageRenderer::signature(size_t from, size_t to) {
         double picture = 0;
         if (o.kind() == Kind::Image) {
             const auto& image = static_cast<const Image&>(o);
-            picture = image.missing ? -1 : double(reinterpret_cast<uintptr_t>(imageTexture(image.filename)));
+            picture = image.missing ? -1 : double(std::hash<std::string>{}(image.filename));
         } else if (o.kind() == Kind::Text) {
             const auto& text = static_cast<const Text&>(o);
             picture = double(std::hash<std::string>{}(text.text + '\n' + text.font + '\n' + text.align));
@@ -198,7 +199,9 @@ std::vector<double> StageRenderer::signature(size_t from, size_t to) {
 // drawn) while they change.
 bool StageRenderer::drawCachedBelow(size_t from, size_t veil) {
     std::vector<double> now = signature(from, veil);
-    bool steady = now == lastSignature_;
+    // The frame a veil comes up in draws what lies beneath it into the cache
+    // at once (it draws all of it anyway); after that only two frames alike.
+    bool steady = now == lastSignature_ || lastSignature_.empty();
     lastSignature_ = now;
     if (!steady) {
         cacheValid_ = false;
