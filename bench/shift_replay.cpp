@@ -109,7 +109,12 @@ private:
 class HeadlessPlayer : public Player {
 public:
     HeadlessPlayer(platform::Runtime& rt, bool draw) : rt_(rt) {
-        if (draw) canvas_ = std::make_unique<platform::SoftwareCanvas>(dynamic_cast<platform::SdlGraphics&>(rt.graphics()));
+        if (!draw) return;
+        auto& graphics = dynamic_cast<platform::SdlGraphics&>(rt.graphics());
+        // Pictures in the software renderer's own order, as a window on it
+        // asks for them.
+        graphics.setPictureFormat(platform::kSoftwarePictureFormat);
+        canvas_ = std::make_unique<platform::SoftwareCanvas>(graphics);
     }
     // A touch is handled at once; its time counts in the next frame's update.
     void touch(Phase phase, Point p) override {
