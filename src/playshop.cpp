@@ -308,7 +308,6 @@ int main(int argc, char** argv) {
 
     platform::Runtime rt(o.resources, o.documents, o.seed, services(o));
     rt.device.simulator = o.simulator;
-    if (!o.headless) rt.prepareScreensAhead();
     platform::traceStartup("services made");
     game::Game g(rt, o.settings);
     auto startGame = [&] {
@@ -334,16 +333,18 @@ int main(int argc, char** argv) {
         // The frame for which this says false is still drawn and presented.
         window.onFrame = [left](platform::Runtime&) mutable { return --left > 0; };
     }
-    if (o.reportStartup) {
-        window.onPresented = [first = true](platform::Runtime& r) mutable {
+    window.onPresented = [first = true, report = o.reportStartup](platform::Runtime& r) mutable {
+        if (!first) return;
+        first = false;
+        if (report) {
             // The figure counts every sound as loaded, too.
-            if (first) {
-                r.audio().finishLoading();
-                reportStartup("the first presented frame, every sound loaded");
-            }
-            first = false;
-        };
-    }
+            r.audio().finishLoading();
+            reportStartup("the first presented frame, every sound loaded");
+        }
+        // The screens the title may lead to are prepared once it shows: until
+        // then their pictures would only slow the start.
+        r.prepareScreensAhead();
+    };
     if (!o.record) {
         // The game starts while the window opens.
         window.whileOpening = startGame;

@@ -103,6 +103,17 @@ void ScreenPreparer::catchUp() {
     current_.entry = composer_.entries();
 }
 
+void ScreenPreparer::usePlan(ScreenPlan plan) {
+    plan_ = std::move(plan);
+    catchUp();
+    if (plan_.all().empty()) return;
+    size_t shown = 0;
+    for (size_t i = 0; i <= current_.next.size(); ++i) {
+        for (; shown < current_.shown.size() && current_.shownAfter[shown] == i; ++shown) holdAll(current_.shown[shown]);
+        if (i < current_.next.size()) holdAll(plan_.pictures(current_.next[i].key));
+    }
+}
+
 void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
     catchUp();
     std::string key = screenKey(name, params);
@@ -114,6 +125,8 @@ void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
 
 void ScreenPreparer::mayShow(const std::vector<std::string>& pictures) {
     catchUp();
+    current_.shown.push_back(pictures);
+    current_.shownAfter.push_back(current_.next.size());
     if (!plan_.all().empty()) holdAll(pictures);
 }
 

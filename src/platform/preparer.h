@@ -64,8 +64,9 @@ public:
     static constexpr double kDefaultBudget = 40.0 * 1024 * 1024;
     void setBudget(double bytes) { budget_ = bytes; }
 
-    // What to prepare; without a plan nothing is (the headless driver).
-    void usePlan(ScreenPlan plan) { plan_ = std::move(plan); }
+    // What to prepare; without a plan nothing is (the headless driver). A
+    // plan that comes while a screen is up prepares where it may lead.
+    void usePlan(ScreenPlan plan);
     const ScreenPlan& plan() const { return plan_; }
 
     // The current screen may lead to this one: its pictures are held until
@@ -94,6 +95,10 @@ private:
         std::vector<Next> next;
         std::map<std::string, std::shared_ptr<const void>> holds;  // by picture
         double bytes = 0;  // of what is held
+        // What mayShow asked for, in turn with the screens in next, so that
+        // a plan that comes later holds them in the order they were asked.
+        std::vector<std::vector<std::string>> shown;
+        std::vector<size_t> shownAfter;  // how many of next came before each
     };
     void catchUp();
     void holdAll(const std::vector<std::string>& pictures);

@@ -181,6 +181,22 @@ TEST(ScreenPreparer, HoldsTheNextScreensPicturesAndLetsGoOnceAnotherScreenIsUp) 
     EXPECT_EQ(rig.graphics->holds["shared.png"], 1);
 }
 
+TEST(ScreenPreparer, APlanThatComesWhileAScreenIsUpPreparesWhereThatScreenMayLead) {
+    PreparerRig rig;
+    rig.screen("title", {"title.png"}, {"modes"});
+    rig.screen("modes", {"modes.png"}, {});
+    rig.enter("title");
+    rig.rt->preparer.mayShow({"overlay.png"});
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"title.png"})) << "no plan yet";
+
+    rig.rt->preparer.usePlan(planOf({{"modes", {"modes.png"}}}));
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"title.png", "modes.png", "overlay.png"}));
+    EXPECT_EQ(rig.rt->preparer.heldPictures(), 2u);
+    rig.enter("modes");
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"modes.png"}));
+    EXPECT_EQ(rig.graphics->holds["modes.png"], 1) << "the held picture is the one the screen takes up";
+}
+
 TEST(ScreenPreparer, KeepsWhatItHeldUntilTheEndOfTheFrameThatEnteredTheNextScreen) {
     PreparerRig rig;
     rig.screen("a", {}, {"b"});
