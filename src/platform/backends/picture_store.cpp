@@ -23,11 +23,11 @@ bool isOpaque(const SDL_Surface& surface) {
 }
 
 // The picture shrunk to size; itself when it is no larger.
-SurfacePtr shrunk(SurfacePtr picture, PixelSize size) {
+SurfacePtr shrunk(SurfacePtr picture, PixelSize size, Uint32 format) {
     int w = size.width > 0 ? std::min(size.width, picture->w) : picture->w;
     int h = size.height > 0 ? std::min(size.height, picture->h) : picture->h;
     if (w == picture->w && h == picture->h) return picture;
-    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picture->format->format));
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     if (!small) return picture;
     downscaleArea(static_cast<const uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch,
                   static_cast<uint32_t*>(small->pixels), w, h, small->pitch);
@@ -44,9 +44,9 @@ DecodedPicture decodePicture(const std::filesystem::path& file, PixelSize size, 
     SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
     if (!converted) return {nullptr, SDL_GetError()};
     loaded.reset();
-    converted = shrunk(std::move(converted), size);
+    converted = shrunk(std::move(converted), size, format);
     bool opaque = isOpaque(*converted);
-    return {std::move(converted), "", opaque};
+    return {std::move(converted), "", opaque, format};
 }
 
 void prepareSdlForWorkers() { SDL_HasSSE2(); }

@@ -33,6 +33,9 @@ struct DecodedPicture {
     SurfacePtr surface;
     std::string problem;
     bool opaque = false;  // no pixel lets anything beneath show through
+    // The surface's pixel format, kept here: SDL shares one format record
+    // among threads behind a lock of its own that race checkers cannot see.
+    Uint32 format = 0;
 };
 // Shrunk (by area) to fit within size, where size is given and smaller than
 // the file's picture; never enlarged.

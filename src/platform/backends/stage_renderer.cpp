@@ -457,7 +457,7 @@ StageRenderer::ImageEntry StageRenderer::makeImageTexture(const std::string& pat
     if (!picture.surface) return entry;
     // SDL's own renderer would convert a picture of another format at every
     // draw: it is converted once.
-    if (software_ && picture.surface->format->format != kSoftwarePictureFormat)
+    if (software_ && picture.format != kSoftwarePictureFormat)
         if (SurfacePtr converted{SDL_ConvertSurfaceFormat(picture.surface.get(), kSoftwarePictureFormat, 0)})
             picture.surface = std::move(converted);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.surface.get());
