@@ -22,10 +22,11 @@ struct PixelSize {
 // little (more than three quarters of its pixels would stay).
 PixelSize keptPictureSize(PixelSize full, double madeWidth, double madeHeight, double density);
 
-// Shrinks 32-bit pixels (alpha in the top byte, as ARGB8888) by averaging
-// the source area under each target pixel, weighted by alpha so that the
-// colour of clear pixels does not bleed into the edges. Pitches in bytes;
-// the target must not be larger than the source on either side.
+// Shrinks 32-bit pixels (alpha in the top byte, as ARGB8888 or ABGR8888:
+// the three colour bytes are treated alike) by averaging the source area
+// under each target pixel, weighted by alpha so that the colour of clear
+// pixels does not bleed into the edges. Pitches in bytes; the target must
+// not be larger than the source on either side.
 void downscaleArea(const uint32_t* source, int sourceWidth, int sourceHeight, int sourcePitch, uint32_t* target,
                    int targetWidth, int targetHeight, int targetPitch);
 
