@@ -106,12 +106,8 @@ void ScreenPreparer::catchUp() {
 void ScreenPreparer::usePlan(ScreenPlan plan) {
     plan_ = std::move(plan);
     catchUp();
-    if (plan_.all().empty()) return;
-    size_t shown = 0;
-    for (size_t i = 0; i <= current_.next.size(); ++i) {
-        for (; shown < current_.shown.size() && current_.shownAfter[shown] == i; ++shown) holdAll(current_.shown[shown]);
-        if (i < current_.next.size()) holdAll(plan_.pictures(current_.next[i].key));
-    }
+    current_.pending = true;
+    holdInTurns();
 }
 
 void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
@@ -120,27 +116,50 @@ void ScreenPreparer::mayLeadTo(const std::string& name, const Fields& params) {
     for (const auto& known : current_.next)
         if (known.key == key) return;
     current_.next.push_back({name, params, key});
-    holdAll(plan_.pictures(key));
+    current_.pending = true;
 }
 
 void ScreenPreparer::mayShow(const std::vector<std::string>& pictures) {
     catchUp();
     current_.shown.push_back(pictures);
     current_.shownAfter.push_back(current_.next.size());
-    if (!plan_.all().empty()) holdAll(pictures);
+    current_.pending = true;
 }
 
-// In their order, each that fits what is left of the budget.
-void ScreenPreparer::holdAll(const std::vector<std::string>& pictures) {
-    for (const auto& picture : pictures) {
-        if (current_.holds.count(picture) || !Files::staysInside(picture)) continue;
-        std::optional<Size> made = plan_.madeSize(picture);
-        double bytes = bytes_(picture, made);
-        if (current_.bytes + bytes > budget_) continue;
-        if (auto held = hold_(picture, made)) {
-            current_.holds.emplace(picture, std::move(held));
-            current_.bytes += bytes;
+// What was asked for, in the order asked, taken in turns: the first picture
+// of each, then the second of each, and so on, each that fits what is left of
+// the budget. A plan lists first what every entry of a screen shows (its
+// layout's scenery), so every screen named gets that before any gets the
+// pictures only some entries draw.
+void ScreenPreparer::holdInTurns() {
+    if (!current_.pending || plan_.all().empty()) return;
+    current_.pending = false;
+    std::vector<const std::vector<std::string>*> lists;
+    size_t shown = 0;
+    for (size_t i = 0; i <= current_.next.size(); ++i) {
+        for (; shown < current_.shown.size() && current_.shownAfter[shown] == i; ++shown)
+            lists.push_back(&current_.shown[shown]);
+        if (i < current_.next.size()) lists.push_back(&plan_.pictures(current_.next[i].key));
+    }
+    for (size_t turn = 0;; ++turn) {
+        bool more = false;
+        for (const auto* pictures : lists) {
+            if (turn >= pictures->size()) continue;
+            more = true;
+            holdOne((*pictures)[turn]);
         }
+        if (!more) return;
+    }
+}
+
+void ScreenPreparer::holdOne(const std::string& picture) {
+    if (current_.holds.count(picture) || !Files::staysInside(picture)) return;
+    std::optional<Size> made = plan_.madeSize(picture);
+    double bytes = bytes_(picture, made);
+    if (current_.bytes + bytes > budget_) return;
+    if (auto held = hold_(picture, made)) {
+        current_.holds.emplace(picture, std::move(held));
+        current_.bytes += bytes;
     }
 }
 
@@ -155,6 +174,8 @@ size_t ScreenPreparer::heldPictures() const {
 
 void ScreenPreparer::settle() {
     catchUp();
+    // Before letting go of the screen before's: what both want stays held.
+    holdInTurns();
     previous_ = {};
 }
 

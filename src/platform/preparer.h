@@ -58,9 +58,9 @@ public:
         : hold_(std::move(hold)), bytes_(std::move(bytes)), composer_(composer) {}
 
     // At most this much is held ahead for one screen: of the screens it can
-    // lead to, in the order it names them, each picture (in the plan's order:
-    // what every entry shows before what only some draw) that still fits.
-    // The rest come with their own entry.
+    // lead to and the pictures it may show, in turns (the first picture of
+    // each in the order named, then the second of each, ...), each picture
+    // that still fits. The rest come with their own entry.
     static constexpr double kDefaultBudget = 40.0 * 1024 * 1024;
     void setBudget(double bytes) { budget_ = bytes; }
 
@@ -69,8 +69,9 @@ public:
     void usePlan(ScreenPlan plan);
     const ScreenPlan& plan() const { return plan_; }
 
-    // The current screen may lead to this one: its pictures are held until
-    // another screen has been entered (unless they do not fit the budget).
+    // The current screen may lead to this one: its pictures are held (at the
+    // end of the frame, once the screen said everything) until another screen
+    // has been entered, unless they do not fit the budget.
     void mayLeadTo(const std::string& name, const Fields& params = {});
     // The current screen may show these pictures later (an overlay it
     // opens): held as long as what is prepared for the screens it may lead to.
@@ -85,8 +86,9 @@ public:
     const std::vector<Next>& expected() const;
     // The pictures held for them.
     size_t heldPictures() const;
-    // At the end of every frame, touch or back request: once another screen
-    // was entered, what was held for the one before is let go of.
+    // At the end of every frame, touch or back request: holds what was asked
+    // for in it, and once another screen was entered, lets go of what was
+    // held for the one before.
     void settle();
 
 private:
@@ -99,9 +101,11 @@ private:
         // a plan that comes later holds them in the order they were asked.
         std::vector<std::vector<std::string>> shown;
         std::vector<size_t> shownAfter;  // how many of next came before each
+        bool pending = false;  // asked for more since the last holding
     };
     void catchUp();
-    void holdAll(const std::vector<std::string>& pictures);
+    void holdInTurns();
+    void holdOne(const std::string& picture);
 
     Hold hold_;
     Bytes bytes_;

@@ -240,9 +240,11 @@ TEST(ScreenPreparer, HoldsThePicturesAScreenMayShowLaterAsLongAsItIsUp) {
     rig.screen("b", {}, {});
     rig.enter("a");
     rig.rt->preparer.mayShow({"overlay.png"});
+    rig.rt->frame(0);
     EXPECT_TRUE(rig.graphics->held().empty()) << "without a plan nothing is held";
     rig.rt->preparer.usePlan(planOf({{"b", {"b.png"}}}));
     rig.rt->preparer.mayShow({"overlay.png", "../outside.png"});
+    rig.rt->frame(0);
     EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"overlay.png"}));
     rig.enter("b");
     EXPECT_TRUE(rig.graphics->held().empty());
@@ -267,6 +269,19 @@ TEST(ScreenPreparer, HoldsThePicturesThatFitItsBudgetInTheOrderTheyAreNamed) {
     EXPECT_EQ(rig.rt->preparer.expected().size(), 3u) << "a screen left out is still one the screen may lead to";
     rig.enter("big");
     EXPECT_TRUE(rig.graphics->held().empty());
+}
+
+TEST(ScreenPreparer, GivesEveryScreenNamedItsFirstPicturesBeforeAnyItsLaterOnes) {
+    PreparerRig rig;
+    rig.screen("select", {}, {"fruits", "meat"});
+    for (const char* picture : {"fruits_bg.png", "meat_bg.png", "customer1.png", "customer2.png", "customer3.png"})
+        rig.graphics->sizes[picture] = {1024, 1024};  // 4 MiB each
+    rig.rt->preparer.usePlan(planOf({{"fruits", {"fruits_bg.png", "customer1.png", "customer2.png"}},
+                                     {"meat", {"meat_bg.png", "customer3.png"}}}));
+    rig.rt->preparer.setBudget(12.0 * 1024 * 1024);
+    rig.enter("select");
+    // The scenery of both first, then a customer of each as far as it goes.
+    EXPECT_EQ(rig.graphics->held(), (std::set<std::string>{"fruits_bg.png", "meat_bg.png", "customer1.png"}));
 }
 
 TEST(ScreenPreparer, ReportsAMissingPlanOnceAndGoesOn) {
