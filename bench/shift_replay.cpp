@@ -34,6 +34,7 @@
 #include "platform/backends/mixer_audio.h"
 #include "platform/backends/sdl_graphics.h"
 #include "platform/backends/sdl_window.h"
+#include "platform/backends/stage_renderer.h"
 #include "platform/backends/simulated_ads.h"
 #include "platform/backends/virtual_audio.h"
 #include "platform/runtime.h"
@@ -132,7 +133,7 @@ public:
         canvas_->draw(rt_.stage);
         // As a window does after presenting: pictures decoded ahead become
         // textures in what is left of the frame.
-        canvas_->uploadReady(platform::kFrameMs / 2 - msSince(start));
+        canvas_->uploadReady(platform::StageRenderer::kUploadUntilMs - msSince(start));
         return msSince(start);
     }
 

@@ -449,7 +449,7 @@ bool GameWindow::frame(double ms) {
     if (p.options.onPresented) p.options.onPresented(p.runtime);
     // Pictures decoded ahead become textures in what is left of the frame.
     Uint64 uploading = SDL_GetPerformanceCounter();
-    p.stageRenderer->uploadReady(kFrameMs / 2 - msBetween(start, uploading));
+    p.stageRenderer->uploadReady(StageRenderer::kUploadUntilMs - msBetween(start, uploading));
     p.times.upload = msBetween(uploading, SDL_GetPerformanceCounter());
     return goOn;
 }

@@ -35,6 +35,10 @@ public:
     // Makes textures of the pictures decoded ahead, between frames, for up
     // to about budgetMs, so that the frame that first draws them only draws.
     void uploadReady(double budgetMs);
+    // How far into a frame the uploads of pictures made ready ahead may go:
+    // a frame that prepares the next screens stays as light as a steady one,
+    // at the cost of taking more frames to do it.
+    static constexpr double kUploadUntilMs = 4.0;
 
 private:
     struct TextEntry {
